@@ -1,0 +1,30 @@
+# The front door: every target sets up what is missing, then calls the CMake presets.
+.PHONY: all setup build run test asan bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup-deps
+
+build: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
+
+# Runs on a copy of demo/ under build/, so running never edits tracked files.
+run: build
+	@bash scripts/demo-workspace build/demo
+	@cd build/demo && ../veldmark $(ARGS)
+
+test: build
+	@ctest --preset default
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan -LE e2e
+
+bench: build
+	@./build/veldmark_bench
+
+clean:
+	@rm -rf build build-asan

@@ -1,0 +1,34 @@
+#pragma once
+// The number forms used on the screen and in files, and the reading of typed numbers.
+// One helper each, used everywhere, so every screen and file agrees.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Rounded: to the nearest integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
+int64_t RoundHalfAway(double value);
+// The same, clamped to the 16-bit range.
+int16_t RoundToInt16(double value);
+// Truncated towards zero and clamped to the 16-bit range.
+int16_t TruncToInt16(double value);
+
+// Plain decimal; right-aligned with blanks in a field of width characters, never cut.
+std::string FormatInt(int64_t value, int width = 0);
+// Fixed form with decimals digits (at most 11) after the point, rounded at the last digit
+// shown with halves away from zero; right-aligned in a field of width characters.
+std::string FormatFixed(double value, int decimals, int width = 0);
+// The default real form, 17 characters: a blank or a minus sign, one digit, a point, ten
+// digits, "E", the exponent's sign and two digits (more only when the exponent needs them).
+// 1 gives " 1.0000000000E+00", -0.0025 gives "-2.5000000000E-03".
+std::string FormatReal(double value);
+
+// An integer as typed: leading blanks skipped, an optional sign, then decimal digits or "$"
+// and hexadecimal digits (up to four, taken as a 16-bit pattern); nothing may follow.
+// nullopt when it does not read or lies outside -32768..32767.
+std::optional<int16_t> ParseInt16(std::string_view text);
+// A real in the usual decimal notation: leading blanks, sign, digits, an optional point and
+// fraction, an optional exponent; nothing may follow. nullopt when it does not read.
+std::optional<double> ParseReal(std::string_view text);
+// A whole number of any size as typed (same rules as ParseInt16, 32-bit range).
+std::optional<int32_t> ParseInt32(std::string_view text);

@@ -1,0 +1,180 @@
+#include "files/spectrum_file.h"
+
+#include "common/numbers.h"
+#include "platform/backup.h"
+#include "platform/dosfs.h"
+#include "platform/text_reader.h"
+#include "shell/kit.h"
+
+namespace {
+
+std::string InDataPath(const Program& p, const std::string& name) { return p.Settings.DataPath + "\\" + name; }
+
+// The credits shown for the hidden name at the Load prompt.
+constexpr const char* kCredits[3] = {
+    " VELDMARK 1.0 - spectra of up to 420 channels",
+    " Free software under the MIT licence",
+    " No warranty of any kind",
+};
+
+void LoadFailed(Program& p, const std::string& message) {
+  p.Files.LoadOk = false;
+  p.con.Tone(300);
+  p.con.WriteLn(message);
+  p.con.Pause(DelayMs(p, 12));
+  p.con.NoTone();
+}
+
+void SaveFailed(Program& p, const std::string& name, const std::string& reason) {
+  p.con.WriteLn(" Cannot save " + name + " : " + reason);
+  Beep(p, 300, 12);
+}
+
+// Where a replaced file's old content goes: its name up to the first ".", then "BAK".
+std::string BackupName(const std::string& name) {
+  const size_t dot = name.find('.');
+  return (dot == std::string::npos ? std::string() : name.substr(0, dot + 1)) + "BAK";
+}
+
+}  // namespace
+
+SpectrumReadResult ReadSpectrumFile(const std::string& path, SpectrumData& spectrum) {
+  TextReader in;
+  if (!in.Open(path)) return {SpectrumReadStatus::NotFound};
+  std::string header;
+  for (int i = 0; i < 7; ++i) {
+    const int ch = in.ReadChar();
+    if (ch < 0) break;
+    header += static_cast<char>(ch);
+  }
+  if (header != "MOLVIRA") return {SpectrumReadStatus::BadHeader};
+
+  SpectrumData read;
+  int count = 0;
+  // Blank lines at the end give no extra point: only a number starts one.
+  while (count < MaxPoints && !in.SeekEof()) {
+    const int line = in.LineNumber();
+    const auto x = ParseInt16(in.ReadToken());
+    if (!x) return {SpectrumReadStatus::BadNumber, line};
+    const int yLine = in.LineNumber();
+    const std::string yText = in.ReadToken();
+    const auto y = yText.empty() ? std::optional<int16_t>(0) : ParseInt16(yText);
+    if (!y) return {SpectrumReadStatus::BadNumber, yLine};
+    ++count;
+    read.XData[count] = *x;
+    read.YData[count] = *y;
+    in.SkipLine();
+  }
+  read.PointCount = static_cast<int16_t>(count);
+  spectrum = read;
+  return {SpectrumReadStatus::Ok};
+}
+
+std::string FormatSpectrumFile(const SpectrumData& spectrum) {
+  std::string out = "MOLVIRA\r\n";
+  for (int i = 1; i <= spectrum.PointCount; ++i)
+    out += FormatInt(spectrum.XData[i]) + " " + FormatInt(spectrum.YData[i]) + "\r\n";
+  return out;
+}
+
+void LoadSpectrum(Program& p) {
+  Console& c = p.con;
+  p.Files.LoadOk = true;
+  OpenPopup(p, 15, 8, 50, 3);
+  c.WriteLn();
+  c.Write(" File ? : ");
+  p.Files.NameInput = c.ReadLine(15);
+  if (p.Files.NameInput == "quvemp") {
+    for (const char* line : kCredits) c.WriteLn(line);
+    p.Files.NameInput = "NONAME.VLM";
+    c.Pause(500);
+    while (!c.WaitForKey(60 * 1000)) {
+    }
+  }
+  const auto path = dosfs::FindFile(InDataPath(p, p.Files.NameInput));
+  if (!path) {
+    LoadFailed(p, " File not found ...");
+  } else {
+    const SpectrumReadResult result = ReadSpectrumFile(*path, p.Spectrum);
+    switch (result.status) {
+      case SpectrumReadStatus::Ok: break;
+      case SpectrumReadStatus::NotFound: LoadFailed(p, " File not found ..."); break;
+      case SpectrumReadStatus::BadHeader: LoadFailed(p, " Please convert in VELDMARK format ..."); break;
+      case SpectrumReadStatus::BadNumber:
+        LoadFailed(p, " Bad number in line " + FormatInt(result.badLine) + " ...");
+        break;
+    }
+  }
+  ClosePopup(p);
+}
+
+void SaveSpectrum(Program& p, std::string s) {
+  Console& c = p.con;
+  if (s.empty()) {
+    OpenPopup(p, 15, 8, 50, 3);
+    c.WriteLn();
+    c.Write(" File with extension (Q to Quit) ? ");
+    s = c.ReadLine(255);
+    if (s != "Q" && s != "q") p.CurrentName = s.substr(0, 15);
+  }
+  if (s == "Q" || s == "q") {
+    ClosePopup(p);
+    return;
+  }
+  if (s.empty()) s = "NONAME.VLM";
+
+  const dosfs::SearchResult found = dosfs::FindFiles(InDataPath(p, s));
+  const auto target = dosfs::Resolve(InDataPath(p, s));
+  // A wildcard would make the search stand for other files than the one to be written.
+  if (found.status == dosfs::SearchStatus::BadPath || !target || dosfs::HasWildcards(s)) {
+    c.WriteLn("Invalid name !!!");
+    Beep(p, 300, 2);
+    ClosePopup(p);
+    return;
+  }
+
+  if (found.status == dosfs::SearchStatus::Found) {
+    const std::string reported = found.names.front();
+    Beep(p, 250, 2);
+    c.Write(" ");
+    c.WriteVerbatim(reported);
+    c.WriteLn(" already exists !!!");
+    c.Write(" Replace it (Y/N) ? : ");
+    const uint8_t key = UpCase(c.ReadKey());
+    c.WriteVerbatim(std::string(1, static_cast<char>(key)));
+    c.Pause(DelayMs(p, 2));
+    if (key != 'Y') {
+      ClosePopup(p);
+      return;
+    }
+    const std::string backup = InDataPath(p, BackupName(reported));
+    if (const auto old = dosfs::FindFile(backup)) dosfs::Remove(*old);
+    const std::string existing = *target;
+    const std::string backupPath = existing.substr(0, existing.size() - dosfs::BaseName(existing).size()) +
+                                   BackupName(reported);
+    std::string error = dosfs::KeepAsBackup(existing, backupPath);
+    if (error.empty()) error = dosfs::WriteFileAtomic(existing, FormatSpectrumFile(p.Spectrum));
+    if (!error.empty()) SaveFailed(p, reported, error);
+    ClosePopup(p);
+    return;
+  }
+
+  const std::string error = dosfs::WriteFileAtomic(*target, FormatSpectrumFile(p.Spectrum));
+  if (!error.empty()) SaveFailed(p, dosfs::BaseName(*target), error);
+  ClosePopup(p);
+}
+
+void NewSpectrum(Program& p) {
+  Console& c = p.con;
+  const uint8_t answer = AskEraseConfirm(p);
+  c.GotoXY(28, 13);
+  if (answer == 'Y') {
+    SpectrumData& s = p.Spectrum;
+    for (int i = 1; i <= s.PointCount; ++i) s.XData[i] = s.YData[i] = 0;
+    s.PointCount = 0;
+    c.WriteLn(" Spectrum deleted !!!");
+  } else {
+    c.WriteLn(" Operation aborted");
+  }
+  CompletionBeep(p);
+}

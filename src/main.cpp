@@ -1,0 +1,113 @@
+// veldmark: command line -> backend -> the program.
+#include <CLI/CLI.hpp>
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/dumps.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+#include "platform/terminal.h"
+#include "program.h"
+#include "shell/program_run.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string keys, keysFile, dump, png, tones, gtext, graphics = "auto";
+  bool attrs = false, mute = false;
+  int64_t seed = -1;
+};
+
+// Raw line breaks in a key file only lay the script out; {Enter} is the Enter key.
+std::string ReadKeysFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string script;
+  for (char c : text.str())
+    if (c != '\n' && c != '\r') script += c;
+  return script;
+}
+
+int WriteDumps(const Options& o, const Console& con, const Framebuffer& fb) {
+  int status = 0;
+  auto write = [&status](const std::string& path, const std::string& error) {
+    if (error.empty()) return;
+    std::fprintf(stderr, "veldmark: cannot write %s: %s\n", path.c_str(), error.c_str());
+    status = 1;
+  };
+  if (!o.dump.empty()) write(o.dump, WriteDumpFile(o.dump, TextDump(con, o.attrs)));
+  if (!o.tones.empty()) write(o.tones, WriteDumpFile(o.tones, ToneDump(con.Tones())));
+  if (!o.gtext.empty()) write(o.gtext, WriteDumpFile(o.gtext, GraphicsTextDump(fb)));
+  if (!o.png.empty()) write(o.png, WritePng(o.png, fb));
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  Options o;
+  CLI::App app{"VELDMARK: a keyboard-driven tool for one-dimensional spectra"};
+  app.add_flag("--headless", o.headless, "Run without a terminal, on scripted keys");
+  auto* keysOpt = app.add_option("--keys", o.keys, "Key script, e.g. \"{Down}{Enter}\"");
+  app.add_option("--keys-file", o.keysFile, "File holding the key script")->excludes(keysOpt);
+  app.add_option("--dump", o.dump, "Write the text screen here at the end");
+  app.add_flag("--attrs", o.attrs, "Add the colour attributes to the text dump");
+  app.add_option("--png", o.png, "Write the graphics screen here at the end (PNG)");
+  app.add_option("--tones", o.tones, "Write the tones sounded here (FREQ MS per line)");
+  app.add_option("--gtext", o.gtext, "Write the texts drawn on the graphics screen here");
+  app.add_option("--seed", o.seed, "Fix the random generator for reproducible runs")->check(CLI::NonNegativeNumber);
+  app.add_option("--graphics", o.graphics, "How the terminal shows graphics")
+      ->check(CLI::IsMember({"auto", "sixel", "kitty", "blocks"}));
+  app.add_flag("--mute", o.mute, "No sound");
+  CLI11_PARSE(app, argc, argv);
+
+  std::unique_ptr<Backend> backend;
+  if (o.headless || !o.keys.empty() || !o.keysFile.empty()) {
+    std::string script = o.keys;
+    if (!o.keysFile.empty()) {
+      bool ok = false;
+      script = ReadKeysFile(o.keysFile, ok);
+      if (!ok) {
+        std::fprintf(stderr, "veldmark: cannot read the key file %s\n", o.keysFile.c_str());
+        return 2;
+      }
+    }
+    std::string error;
+    auto steps = ParseKeyScript(script, error);
+    if (!steps) {
+      std::fprintf(stderr, "veldmark: key script: %s\n", error.c_str());
+      return 2;
+    }
+    backend = std::make_unique<HeadlessBackend>(std::move(*steps));
+  } else {
+    std::string error;
+    backend = MakeTerminalBackend(error);
+    if (!backend) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  Console console(*backend);
+  Framebuffer framebuffer;
+  auto program = std::make_unique<Program>(console);
+  if (o.seed >= 0) program->Rng.FixBaseSeed(static_cast<uint64_t>(o.seed));
+  int code = 0;
+  try {
+    code = RunProgram(*program);
+  } catch (const ScriptExhausted&) {
+    code = 0;
+  }
+  backend->Shutdown(console);
+  const int dumpStatus = WriteDumps(o, console, framebuffer);
+  return code != 0 ? code : dumpStatus;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The program-wide state: one instance for the whole run, grouped by the part of the program
+// that owns each value. Arrays of points are 1-based (slot 0 unused) so that the code reads
+// like the steps it follows: point i is XData[i], YData[i] for i = 1..PointCount.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/random.h"
+#include "platform/console.h"
+
+constexpr int MaxPoints = 420;
+constexpr int MaxHeadingLines = 20;
+constexpr int SelectionSize = 15;   // characters of FunctionSelection
+constexpr int ParameterSlots = 20;  // stored parameters A, B, ...
+
+struct SpectrumData {
+  int16_t PointCount = 0;
+  std::array<int16_t, MaxPoints + 1> XData{};
+  std::array<int16_t, MaxPoints + 1> YData{};
+};
+
+// Everything MOLVIRA.CFG holds, and the values derived from it when it is read.
+struct SettingsState {
+  std::string DataPath;
+  std::string FileFilter;
+  char DefaultOp = '+';
+  char Separator = ' ';
+  double ZoomX = 1.0, ZoomY = 1.0;
+  double DxOneToOne = 1.0;
+  bool GaussOn = false, AxisOn = false, FunctionShown = false, SwitchGraph = false;
+  int16_t RegressionTarget = 1, CursorIndex = 1, DelayUnit = 0, VideoMode = 1;
+  int16_t CreationFirstChannel = 0, CreationEndChannel = 0, BinDimension = 1, RandomQuality = 0;
+  std::array<std::string, MaxHeadingLines + 1> HeadingLines{};  // 1..HeadingCount
+  int16_t HeadingCount = 0;
+  // Derived.
+  std::string ZoomXText, ZoomYText;
+  int16_t GraphWidth = 640, GraphHeight = 480;
+};
+
+// The model function: its selection of terms and operators and the stored parameters.
+struct ModelState {
+  std::string FunctionSelection = std::string(SelectionSize, ' ');
+  int16_t SelectionLength = 0;
+  std::array<double, ParameterSlots + 1> ParameterTable{};  // 1..20
+};
+
+// The text interface kit's results and the screen it is working on.
+struct KitState {
+  uint8_t LastKey = 0;
+  bool GraphicsActive = false;
+  int16_t RangeFirst = 0, RangeLast = 0;
+  int16_t RangeFirstPixel = 0, RangeLastPixel = 0;
+};
+
+struct ShellState {
+  int16_t CurrentMenu = 1;
+  int16_t CurrentItem = 1;
+  bool ExtendedKeyPending = false;
+};
+
+struct FileState {
+  std::string NameInput;
+  bool LoadOk = false;
+};
+
+struct Program {
+  explicit Program(Console& console) : con(console) {}
+
+  Console& con;
+  SpectrumData Spectrum;
+  SpectrumData SavedSpectrum;
+  std::string CurrentName = "NONAME.VLM";
+  SettingsState Settings;
+  ModelState Model;
+  KitState Kit;
+  ShellState Shell;
+  FileState Files;
+  RandomGenerator Rng;
+};
+
+// Ends the run from anywhere (File > Quit, the missing configuration); caught by RunProgram.
+struct ProgramExit {
+  int code = 0;
+};

@@ -1,0 +1,58 @@
+#include "shell/dispatch.h"
+
+#include <string>
+
+#include "files/config.h"
+#include "files/spectrum_file.h"
+#include "files/video_mode.h"
+#include "shell/kit.h"
+#include "shell/menu.h"
+
+namespace {
+
+// Items whose commands are still to come say so in a popup and return.
+void NotAvailable(Program& p, int menu, int item) {
+  std::string label = MenuLabel(p, menu, item);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  OpenPopup(p, 15, 8, 50, 2);
+  p.con.WriteLn();
+  p.con.Write(" " + label + " : this command is not available yet");
+  ReadKeyIdle(p);
+  ClosePopup(p);
+}
+
+}  // namespace
+
+void Dispatch(Program& p, int menu, int item) {
+  switch (menu * 10 + item) {
+    case 11: SaveSpectrum(p, ""); return;
+    case 12:
+      LoadSpectrum(p);
+      if (p.Files.LoadOk) p.CurrentName = p.Files.NameInput;
+      return;
+    case 13: NewSpectrum(p); return;
+    case 15: QuitProgram(p);
+    case 22: p.Settings.AxisOn = !p.Settings.AxisOn; return;
+    case 23: p.Settings.GaussOn = !p.Settings.GaussOn; return;
+    case 93: ChooseVideoMode(p); return;
+    case 94: SaveConfiguration(p); return;
+    default: NotAvailable(p, menu, item); return;
+  }
+}
+
+void QuitProgram(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 15, 8, 50, 2);
+  c.WriteLn();
+  c.Write(" Save ");
+  c.WriteVerbatim(p.CurrentName);
+  c.WriteLn(" (Y/N) ? ");
+  c.GotoXY(static_cast<int>(p.CurrentName.size()) + 11, 2);
+  const uint8_t key = UpCase(c.ReadKey());
+  if (key == 'Y') {
+    c.WriteLn();
+    SaveSpectrum(p, p.CurrentName);
+  }
+  ClosePopup(p);
+  throw ProgramExit{0};
+}

@@ -1,0 +1,155 @@
+#include "shell/kit.h"
+
+#include <string>
+
+#include "common/numbers.h"
+#include "shell/saver.h"
+
+uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
+
+int DelayMs(const Program& p, int units) {
+  const int ms = units * p.Settings.DelayUnit;
+  return ms > 0 ? ms : 0;
+}
+
+void Beep(Program& p, int hz, int units) {
+  p.con.Tone(hz);
+  p.con.Pause(DelayMs(p, units));
+  p.con.NoTone();
+}
+
+void CompletionBeep(Program& p) {
+  Beep(p, 500, 5);
+  p.con.Pause(DelayMs(p, 10));
+}
+
+void OpenPopup(Program& p, int x, int y, int w, int h) {
+  Console& c = p.con;
+  c.Window(x + 1, y + 1, x + w + 1, y + h + 1);
+  c.TextBackground(Blue);
+  c.ClrScr();
+  c.Window(x, y, x + w, y + h);
+  c.TextBackground(LightGrey);
+  c.ClrScr();
+  c.TextColor(Blue);
+}
+
+void ClosePopup(Program& p) {
+  Console& c = p.con;
+  c.FullWindow();
+  c.TextBackground(Black);
+  c.TextColor(LightCyan);
+  c.ClrScr();
+}
+
+namespace {
+
+// Hundredths of a second since the top of the hour: the idle limit counts minutes and
+// seconds only, so it must hold across the turn of an hour.
+int HundredthsInHour(const TimeOfDay& t) { return (t.minute * 60 + t.second) * 100 + t.hundredth; }
+
+constexpr int kIdleLimit = 60 * 100;  // hundredths
+constexpr int kHour = 3600 * 100;
+
+// The shared shape of both entry fields: keys are collected up to Enter with echo, and the
+// text is converted at the end. blanks is how many blanks wipe the old value behind the echo.
+template <typename T, typename Parse>
+void EditEntry(Program& p, T& value, int blanks, Parse parse) {
+  Console& c = p.con;
+  const T fallback = value;
+  std::string text;
+  int x = c.WhereX();
+  const int y = c.WhereY();
+  for (;;) {
+    const uint8_t key = c.ReadKey();
+    if (key == 13) break;
+    if (key != 8) {
+      ++x;
+      if (text.size() < 9) text.push_back(static_cast<char>(key));
+    } else if (!text.empty()) {
+      --x;
+      text.pop_back();
+    }
+    if (key == 8)
+      c.Write("\b");
+    else
+      c.WriteVerbatim(std::string(1, static_cast<char>(key)));
+    c.Write(std::string(blanks, ' '));
+    c.GotoXY(x, y);
+  }
+  if (text.empty()) {
+    value = fallback;
+    return;
+  }
+  const auto parsed = parse(text);
+  value = parsed ? *parsed : fallback;
+}
+
+}  // namespace
+
+uint8_t ReadKeyIdle(Program& p) {
+  Console& c = p.con;
+  const int start = HundredthsInHour(c.Now());
+  for (;;) {
+    const int elapsed = (HundredthsInHour(c.Now()) - start + kHour) % kHour;
+    if (elapsed >= kIdleLimit) break;
+    if (c.WaitForKey((kIdleLimit - elapsed) * 10)) {
+      p.Kit.LastKey = c.ReadKey();
+      return p.Kit.LastKey;
+    }
+  }
+  RunScreenSaver(p);
+  return p.Kit.LastKey;
+}
+
+void EditInteger(Program& p, int16_t& value) {
+  EditEntry(p, value, 5, [](const std::string& t) { return ParseInt16(t); });
+}
+
+void EditReal(Program& p, double& value) {
+  EditEntry(p, value, 6, [](const std::string& t) { return ParseReal(t); });
+}
+
+void AskChannelRange(Program& p, int mode) {
+  Console& c = p.con;
+  // The prompt has no current value to offer; an empty entry stands for the open end of the
+  // range, so Enter twice takes every point.
+  int16_t first = -32768, last = 32767;
+  (void)mode;  // the graph form belongs to the viewer's screen
+  OpenPopup(p, 10, 10, 50, 4);
+  c.GotoXY(2, 2);
+  c.Write("First channel ? : ");
+  EditInteger(p, first);
+  c.GotoXY(2, 4);
+  c.Write("Last channel ? : ");
+  EditInteger(p, last);
+  ClosePopup(p);
+  const SpectrumData& s = p.Spectrum;
+  int16_t lo = static_cast<int16_t>(s.PointCount + 1), hi = 0;
+  for (int i = 1; i <= s.PointCount; ++i) {
+    if (s.XData[i] >= first) {
+      lo = static_cast<int16_t>(i);
+      break;
+    }
+  }
+  for (int j = s.PointCount; j >= 1; --j) {
+    if (s.XData[j] <= last) {
+      hi = static_cast<int16_t>(j);
+      break;
+    }
+  }
+  p.Kit.RangeFirst = lo;
+  p.Kit.RangeLast = hi;
+}
+
+uint8_t AskEraseConfirm(Program& p) {
+  Console& c = p.con;
+  Beep(p, 400, 3);
+  c.GotoXY(13, 10);
+  c.TextColor(Yellow);
+  c.WriteLn("WARNING: THIS OPTION WILL ERASE ACTUAL SPECTRUM !");
+  c.Write(std::string(26, ' ') + "Continue (Y/N) ? : ");  // right-aligned in 45 columns
+  const uint8_t key = ReadKeyIdle(p);
+  c.TextColor(LightCyan);
+  return UpCase(key);
+}

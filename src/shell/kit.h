@@ -1,0 +1,27 @@
+#pragma once
+// The few routines every dialog is built from: popup frames, the key reader with the
+// screen saver, entry fields, the channel-range prompt, the erase warning and the tones.
+#include <cstdint>
+
+#include "program.h"
+
+enum Colour : int {
+  Black = 0, Blue = 1, LightGrey = 7, LightCyan = 11, LightMagenta = 13, Yellow = 14, White = 15
+};
+
+void OpenPopup(Program& p, int x, int y, int w, int h);
+void ClosePopup(Program& p);
+uint8_t ReadKeyIdle(Program& p);
+void EditInteger(Program& p, int16_t& value);
+void EditReal(Program& p, double& value);
+void AskChannelRange(Program& p, int mode);
+uint8_t AskEraseConfirm(Program& p);
+
+// A tone of hz for units x DelayUnit milliseconds, then silence.
+void Beep(Program& p, int hz, int units);
+// 500 Hz for 5 x DelayUnit, silence, then a further pause of 10 x DelayUnit.
+void CompletionBeep(Program& p);
+// Upper case of a key: only a..z change.
+uint8_t UpCase(uint8_t key);
+// Milliseconds of units x DelayUnit (never negative).
+int DelayMs(const Program& p, int units);
