@@ -151,7 +151,8 @@ std::string Lower(std::string text) {
 }
 
 // The permission bits a file made the ordinary way would get. umask can only be read by
-// setting it; this program touches files from one thread, so the brief swap is harmless.
+// setting it; this program touches files from one thread, so setting it and putting it
+// straight back is harmless.
 mode_t DefaultFileMode() {
   mode_t mask = umask(0);
   umask(mask);

@@ -20,7 +20,10 @@ e2e_setup() {
   printf 'set -g status off\nset -g history-limit 0\n' >"$WORK/tmux.conf"
   # The marker comes after the program has gone; the sleep keeps the pane (and its screen
   # state) there to be looked at until the server is killed.
+  # Ctrl-C reaches the whole process group; the trap keeps the wrapper alive (a trapped
+  # signal, unlike an ignored one, is back to its default action in the program).
   cat >"$WORK/wrapper.sh" <<EOF
+trap 'true' INT
 cd '$WORK/run'
 before=\$(stty -g)
 '$BIN'
@@ -46,7 +49,7 @@ e2e_start() {
   tm -f "$WORK/tmux.conf" new-session -d -s e2e -x "$1" -y "$2" "bash '$WORK/wrapper.sh'"
 }
 
-capture() { tm capture-pane -p -t e2e >"$WORK/screen"; }
+capture() { tm capture-pane -p -N -t e2e >"$WORK/screen"; }
 
 fail() {
   echo "FAIL: $*"
@@ -66,10 +69,12 @@ wait_for() {
   fail "did not see '$1'"
 }
 
-# The text at 1-based ROW and COL of the last capture.
+# The text at 1-based ROW and COL of the last capture. Cells the terminal cleared rather
+# than wrote (erase to end of line) may be missing from the capture: they count as blanks.
 text_at() {
   local line
   line=$(sed -n "${1}p" "$WORK/screen")
+  line="$line$(printf '%*s' "$(($2 + $3))" '')"
   printf '%s' "${line:$(($2 - 1)):$3}"
 }
 
@@ -105,6 +110,6 @@ quit_program() {
   tm send-keys -t e2e Escape
   sleep 0.1
   tm send-keys -t e2e Enter
-  wait_for " Save NONAME.VLM (Y/N) ? "
+  wait_for "Save NONAME.VLM (Y/N) ?"
   tm send-keys -t e2e n
 }
