@@ -42,7 +42,9 @@ using terminal_detail::ColourMode;
 // modes from before curses, and the bytes that leave the alternate screen and undo the
 // cursor and attribute changes, taken from terminfo while it is safe to ask.
 
-constexpr std::array<int, 8> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The ones that end the process by default and can come from the keyboard, kill or a crash.
+constexpr std::array<int, 9> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                              SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 struct SavedTerminal {
   volatile sig_atomic_t armed = 0;  // curses is on: there is something to give back
@@ -101,7 +103,7 @@ void InstallSignalHandlers() {
     if (sigaction(kFatalSignals[i], nullptr, &before) != 0) continue;
     // Started under nohup or the like: the signal stays ignored.
     if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
-    struct sigaction mine{};
+    struct sigaction mine {};
     mine.sa_handler = OnFatalSignal;
     sigemptyset(&mine.sa_mask);
     mine.sa_flags = SA_ONSTACK;
@@ -211,6 +213,9 @@ bool TerminalBackend::Start() {
   g_saved.haveOutput = tcgetattr(STDOUT_FILENO, &g_saved.output) == 0;
   // Before newterm: curses then leaves SIGINT and SIGTERM to these handlers.
   InstallSignalHandlers();
+  // The size the terminal reports wins over LINES and COLUMNS left in the environment, which
+  // are often stale (and would make every resize look like none).
+  use_tioctl(TRUE);
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     RemoveSignalHandlers();
@@ -226,7 +231,19 @@ bool TerminalBackend::Start() {
   nodelay(stdscr, TRUE);
   set_escdelay(10);
   curs_set(1);
+  // Ctrl-S and Ctrl-Q are keys like any other on the console, not flow control that would
+  // freeze the screen. Curses keeps the modes of its own descriptor, so they are set there.
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   if (has_colors() && start_color() == OK) {
+    // Every cell of the 80 x 25 screen names its colours; pair 0 stays the terminal's own, so
+    // the space beyond the screen and the "too small" message look like the rest of the
+    // terminal, and the reset after every update is a short one.
+    use_default_colors();
     mode_ = terminal_detail::ChooseColourMode(true, COLORS);
     pairs_.Reset(COLOR_PAIRS);
   }
@@ -278,7 +295,8 @@ void TerminalBackend::Present(const TextScreen& screen) {
   if (!Start()) return;
   if (haveFrame_ && &screen == lastScreen_ && screen.Version() == lastVersion_) return;
   for (int row = 1; row <= ScreenRows; ++row)
-    for (int col = 1; col <= ScreenCols; ++col) wanted_[(row - 1) * ScreenCols + (col - 1)] = screen.At(col, row);
+    for (int col = 1; col <= ScreenCols; ++col)
+      wanted_[(row - 1) * ScreenCols + (col - 1)] = screen.At(col, row);
   cursorCol_ = screen.CursorCol();
   cursorRow_ = screen.CursorRow();
   lastScreen_ = &screen;
@@ -295,7 +313,8 @@ void TerminalBackend::PutCell(int row, int col, Cell cell) {
   short pair = 0;
   if (mode_ != ColourMode::kNone) {
     const auto p = pairs_.For(look.fg, look.bg);
-    if (p.fresh) init_pair(static_cast<short>(p.number), static_cast<short>(look.fg), static_cast<short>(look.bg));
+    if (p.fresh)
+      init_pair(static_cast<short>(p.number), static_cast<short>(look.fg), static_cast<short>(look.bg));
     pair = static_cast<short>(p.number);
   }
   char32_t glyph = look.blank ? U' ' : GlyphCodePoint(cell.ch);
@@ -309,10 +328,14 @@ void TerminalBackend::PutCell(int row, int col, Cell cell) {
 }
 
 void TerminalBackend::DrawFrame() {
+  const size_t cursorAt = static_cast<size_t>((cursorRow_ - 1) * ScreenCols + (cursorCol_ - 1));
   for (int row = 0; row < ScreenRows; ++row) {
     for (int col = 0; col < ScreenCols; ++col) {
       const size_t i = static_cast<size_t>(row * ScreenCols + col);
-      if (shownValid_ && shown_[i] == wanted_[i]) continue;
+      // Under the cursor the foreground counts even on a blank: a block cursor takes it.
+      const bool same =
+          i == cursorAt ? shown_[i] == wanted_[i] : terminal_detail::LooksSame(shown_[i], wanted_[i]);
+      if (shownValid_ && same) continue;
       PutCell(row, col, wanted_[i]);
       shown_[i] = wanted_[i];
     }
@@ -357,6 +380,16 @@ void TerminalBackend::Resized() {
 }
 
 void TerminalBackend::Pump() {
+  // A resize that came while the program was busy (not waiting for a key) is still pending;
+  // letting it through now lets curses see it on this read.
+  sigset_t pending;
+  if (sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1) {
+    sigset_t winch;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    pthread_sigmask(SIG_UNBLOCK, &winch, nullptr);
+    pthread_sigmask(SIG_BLOCK, &winch, nullptr);
+  }
   for (;;) {
     wint_t code = 0;
     const int kind = wget_wch(stdscr, &code);
@@ -380,7 +413,8 @@ TerminalBackend::Input TerminalBackend::WaitForInput(int64_t timeoutMicros) {
     limit.tv_nsec = static_cast<long>(timeoutMicros % 1000000 * 1000);
   }
   const int n = ppoll(&fd, 1, timeoutMicros >= 0 ? &limit : nullptr, &maskBefore_);
-  if (n < 0) return Input::kReady;  // EINTR, most likely SIGWINCH: the next read says KEY_RESIZE
+  // EINTR is most likely SIGWINCH: the next read says KEY_RESIZE.
+  if (n < 0) return errno == EINTR ? Input::kReady : Input::kGone;
   if (n == 0) return Input::kTimeout;
   if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return Input::kGone;
   return Input::kReady;

@@ -44,6 +44,20 @@ CellLook LookOf(uint8_t attr, ColourMode mode) {
   return look;
 }
 
+namespace {
+
+bool OnlyBackgroundShows(Cell c) {
+  const char32_t cp = GlyphCodePoint(c.ch);
+  return cp == U' ' || cp == 0xA0 || (c.attr & 15) == (c.attr >> 4);
+}
+
+}  // namespace
+
+bool LooksSame(Cell a, Cell b) {
+  if (a == b) return true;
+  return OnlyBackgroundShows(a) && OnlyBackgroundShows(b) && (a.attr >> 4) == (b.attr >> 4);
+}
+
 void PairTable::Reset(int pairsAvailable) {
   numbers_.fill(0);
   next_ = 1;
@@ -80,10 +94,14 @@ KeyBytes TranslateKey(bool keyCode, uint32_t code) {
       case KEY_DOWN: return Extended(80);
       case KEY_LEFT: return Extended(75);
       case KEY_RIGHT: return Extended(77);
-      case KEY_HOME: case KEY_A1: return Extended(71);
-      case KEY_END: case KEY_C1: return Extended(79);
-      case KEY_PPAGE: case KEY_A3: return Extended(73);
-      case KEY_NPAGE: case KEY_C3: return Extended(81);
+      case KEY_HOME:
+      case KEY_A1: return Extended(71);
+      case KEY_END:
+      case KEY_C1: return Extended(79);
+      case KEY_PPAGE:
+      case KEY_A3: return Extended(73);
+      case KEY_NPAGE:
+      case KEY_C3: return Extended(81);
       case KEY_IC: return Extended(82);
       case KEY_DC: return Extended(83);
       case KEY_BTAB: return Extended(15);
@@ -141,8 +159,8 @@ void Wrap(std::string_view text, int width, std::vector<std::string>& out) {
 
 std::vector<MessageLine> TooSmallMessage(int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  const std::string ask = "Please make the terminal at least " + std::to_string(ScreenCols) + " x " +
-                          std::to_string(ScreenRows);
+  const std::string ask =
+      "Please make the terminal at least " + std::to_string(ScreenCols) + " x " + std::to_string(ScreenRows);
   const std::string now = "(it is now " + std::to_string(width) + " x " + std::to_string(height) + ")";
   std::vector<std::string> texts;
   if (ask.size() + 1 + now.size() <= static_cast<size_t>(width)) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class TextScreen;
+#include "platform/screen.h"
 
 namespace terminal_detail {
 
@@ -29,6 +29,11 @@ struct CellLook {
 
 // attr is the cell attribute, background << 4 | foreground.
 CellLook LookOf(uint8_t attr, ColourMode mode);
+
+// Whether two cells look alike on the terminal: a blank shows nothing of its foreground, and
+// neither does text in its own background colour. Screens are often cleared in whatever text
+// colour happens to be current, and this keeps such a clear from resending every blank.
+bool LooksSame(Cell a, Cell b);
 
 // Colour pairs are handed out as cells need them, so terminals with few pairs (63 usable on
 // an 8-colour xterm) still get every combination a screen really shows.

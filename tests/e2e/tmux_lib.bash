@@ -38,6 +38,8 @@ EOF
 
 e2e_cleanup() {
   tmux -L "$SOCK" kill-server 2>/dev/null || true
+  # The server leaves its socket behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
   rm -rf "$WORK"
 }
 
