@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     backend = std::make_unique<HeadlessBackend>(std::move(*steps));
   } else {
     std::string error;
-    backend = MakeTerminalBackend(error);
+    backend = MakeTerminalBackend(error, ParseGraphicsOption(o.graphics).value_or(GraphicsOption::Auto));
     if (!backend) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
@@ -98,7 +98,6 @@ int main(int argc, char** argv) {
   }
 
   Console console(*backend);
-  Framebuffer framebuffer;
   auto program = std::make_unique<Program>(console);
   if (o.seed >= 0) program->Rng.FixBaseSeed(static_cast<uint64_t>(o.seed));
   int code = 0;
@@ -108,6 +107,6 @@ int main(int argc, char** argv) {
     code = 0;
   }
   backend->Shutdown(console);
-  const int dumpStatus = WriteDumps(o, console, framebuffer);
+  const int dumpStatus = WriteDumps(o, console, program->gfx.Screen());
   return code != 0 ? code : dumpStatus;
 }

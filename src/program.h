@@ -8,6 +8,8 @@
 
 #include "common/random.h"
 #include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/graphics.h"
 
 constexpr int MaxPoints = 420;
 constexpr int MaxHeadingLines = 20;
@@ -38,11 +40,34 @@ struct SettingsState {
   int16_t GraphWidth = 640, GraphHeight = 480;
 };
 
+// FunctionSelection as the model code last read it, so that an evaluation per channel does
+// not read the cells again. It is compared with the cells and the length at every use and
+// read again whenever they differ, so nothing else ever has to refresh it.
+struct ParsedSelection {
+  static constexpr int MaxTerms = (SelectionSize + 1) / 2;  // codes in cells 1, 3, ..., 15
+  bool valid = false;
+  std::array<char, SelectionSize> cells{};  // the cells it was read from, unused ones blank
+  int16_t length = 0;                       // the SelectionLength it was read with
+  bool user = false;                        // cell 1 is "U"
+  int16_t userNumber = 0;
+  int terms = 0;
+  std::array<char, MaxTerms> codes{};       // "2".."7", or "0" for a term of value 0
+  std::array<int, MaxTerms> first{};        // each term's first parameter
+  std::array<char, MaxTerms> ops{};         // the operator before each term: * / + or -
+  int16_t parameterCount = 0;
+};
+
 // The model function: its selection of terms and operators and the stored parameters.
 struct ModelState {
   std::string FunctionSelection = std::string(SelectionSize, ' ');
   int16_t SelectionLength = 0;
   std::array<double, ParameterSlots + 1> ParameterTable{};  // 1..20
+  // What the last evaluation or formula build found: the formula after "y = ", the number
+  // of parameters in use, and the largest value the spectrum creation has met.
+  std::string FormulaText;
+  int16_t ParameterCount = 0;
+  double FunctionMaximum = 0.0;
+  ParsedSelection Parsed;
 };
 
 // The text interface kit's results and the screen it is working on.
@@ -62,12 +87,15 @@ struct ShellState {
 struct FileState {
   std::string NameInput;
   bool LoadOk = false;
+  // The file panel's reading of the data folder, used again while the folder is unchanged.
+  dosfs::FolderCache PanelFolder;
 };
 
 struct Program {
   explicit Program(Console& console) : con(console) {}
 
   Console& con;
+  Graphics gfx{con};  // the graphics screen of the viewer and the screen saver
   SpectrumData Spectrum;
   SpectrumData SavedSpectrum;
   std::string CurrentName = "NONAME.VLM";

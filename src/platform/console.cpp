@@ -1,5 +1,18 @@
 #include "platform/console.h"
 
+void Console::Show() {
+  if (graphics_)
+    backend_.PresentGraphics(*graphics_);
+  else
+    backend_.Present(*this);
+}
+
+void Console::ShowGraphics(const Framebuffer* screen) {
+  const bool leaving = graphics_ != nullptr && screen == nullptr;
+  graphics_ = screen;
+  if (leaving) backend_.LeaveGraphics();
+}
+
 bool Console::KeyPressed() {
   Show();
   return backend_.KeyWaiting();

@@ -33,11 +33,17 @@ class Console : public TextScreen {
   void NoTone();
   const std::vector<ToneRecord>& Tones() const { return tones_; }
 
-  void Show() { backend_.Present(*this); }
+  // Shows what the program has drawn: the graphics screen while one is set, else the text.
+  void Show();
+  // Set by the graphics device when it starts; nullptr when it closes, which tells the
+  // backend to give the text screen back.
+  void ShowGraphics(const Framebuffer* screen);
+  bool ShowingGraphics() const { return graphics_ != nullptr; }
   Backend& backend() { return backend_; }
 
  private:
   Backend& backend_;
+  const Framebuffer* graphics_ = nullptr;
   std::vector<ToneRecord> tones_;
   int toneHz_ = 0;
   int64_t toneStart_ = 0;

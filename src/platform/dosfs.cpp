@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -39,6 +40,13 @@ bool IsDirectory(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t NanosOf(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+FolderCache::Stamp StampOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), NanosOf(st.st_mtim),
+          NanosOf(st.st_ctim)};
 }
 
 bool EntryExists(const std::string& path) {
@@ -219,31 +227,67 @@ bool Matches(std::string_view pattern, std::string_view name) {
     if (name.find('.') != std::string_view::npos) return false;
     pattern.remove_suffix(1);
   }
+  // "*" and a plain tail, as in *.VLM, is the common listing pattern: a name matches it when
+  // it ends in the tail, which is quicker to test than the general match on a large folder.
+  if (!pattern.empty() && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view tail = pattern.substr(1);
+    return name.size() >= tail.size() && EqualFolded(name.substr(name.size() - tail.size()), tail);
+  }
   return MatchWild(pattern, name);
 }
 
-SearchResult FindFiles(std::string_view dosPattern) {
+SearchResult FindFiles(std::string_view dosPattern) { return FolderCache().FindFiles(dosPattern); }
+
+SearchResult FolderCache::FindFiles(std::string_view dosPattern, bool sameMoment) {
   SearchResult result;
-  if (dosPattern.empty() || IsSeparator(dosPattern.back()) ||
-      dosPattern.find('\0') != std::string_view::npos) {
-    result.status = SearchStatus::BadPath;
+  result.status = SearchStatus::BadPath;
+  if (dosPattern.empty() || IsSeparator(dosPattern.back()) || dosPattern.find('\0') != std::string_view::npos)
     return result;
-  }
   DirAndName dn = SplitLast(dosPattern);
   std::optional<std::string> dir = dn.hasDir ? ResolveDirectory(dn.dir) : std::string();
-  DirHandle handle(dir ? opendir(ScanDir(*dir).c_str()) : nullptr);
-  if (!handle) {
-    result.status = SearchStatus::BadPath;
-    return result;
-  }
-  while (const dirent* e = readdir(handle.get())) {
-    std::string_view entry = e->d_name;
-    if (entry.empty() || entry.front() == '.') continue;
-    if (!Matches(dn.name, entry)) continue;
-    if (IsRegularFile(Join(*dir, entry))) result.names.emplace_back(entry);
+  if (!dir) return result;
+  struct stat st {};
+  if (stat(ScanDir(*dir).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return result;
+  const bool unchanged = read_ && dir_ == *dir && stamp_ == StampOf(st);
+  if (!(unchanged && (settled_ || sameMoment)) && !Read(*dir)) return result;
+  for (const Entry& e : entries_) {
+    if (!Matches(dn.name, e.name)) continue;
+    if (e.recheck && !IsRegularFile(Join(*dir, e.name))) continue;
+    result.names.push_back(e.name);
   }
   result.status = result.names.empty() ? SearchStatus::NoFile : SearchStatus::Found;
   return result;
+}
+
+bool FolderCache::Read(const std::string& dir) {
+  read_ = settled_ = false;
+  entries_.clear();
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  DirHandle handle(opendir(ScanDir(dir).c_str()));
+  struct stat st {};
+  // The times are taken before the entries, so a change made while they are read moves them.
+  if (!handle || fstat(dirfd(handle.get()), &st) != 0) return false;
+  while (const dirent* e = readdir(handle.get())) {
+    std::string_view entry = e->d_name;
+    if (entry.empty() || entry.front() == '.') continue;
+    // The type the folder reports is exact for everything but links (and file systems that
+    // report none), so only those cost a stat: reading a large folder stays cheap.
+#ifdef _DIRENT_HAVE_D_TYPE
+    if (e->d_type == DT_REG) {
+      entries_.push_back({std::string(entry), false});
+      continue;
+    }
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+#endif
+    entries_.push_back({std::string(entry), true});
+  }
+  read_ = true;
+  dir_ = dir;
+  stamp_ = StampOf(st);
+  const int64_t at = NanosOf(now);
+  settled_ = at - stamp_.modifiedNs > settleNs_ && at - stamp_.changedNs > settleNs_;
+  return true;
 }
 
 std::optional<std::string> FindFile(std::string_view dosName) {

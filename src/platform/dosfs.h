@@ -3,6 +3,7 @@
 // component resolves to an existing entry regardless of letter case (an exact match wins),
 // and names are reported as the file system spells them. Searches list ordinary files only:
 // no directories, no dot-files, DOS "*" and "?" matched without regard to case.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,47 @@ struct SearchResult {
 // the directory the rest of it names. BadPath: the directory does not exist or cannot be
 // read, or the name is malformed (empty last component).
 SearchResult FindFiles(std::string_view dosPattern);
+
+// FindFiles for a listing that is searched again and again, such as one redrawn after every
+// key: the folder's entries are read once and reused for as long as the folder is provably
+// unchanged (same folder, same modification and change times, and those times old enough
+// that any later change must move them); links are looked at again on every search. The
+// results are those of FindFiles.
+class FolderCache {
+ public:
+  // Times count as settled once they lie settleNs in the past: further than the coarsest
+  // time stamps of any file system (2 s on FAT), so a later change cannot leave them as
+  // they were.
+  static constexpr int64_t DefaultSettleNs = 3'000'000'000;
+  explicit FolderCache(int64_t settleNs = DefaultSettleNs) : settleNs_(settleNs) {}
+
+  // sameMoment: the search belongs with the one just before it (two searches of one
+  // drawing), so that reading serves it as long as the folder keeps its stamp, settled or not.
+  SearchResult FindFiles(std::string_view dosPattern, bool sameMoment = false);
+  // The last reading may be used again while the folder keeps its stamp.
+  bool Settled() const { return settled_; }
+
+  // What tells one state of a folder from another.
+  struct Stamp {
+    uint64_t device = 0, inode = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+
+ private:
+  struct Entry {
+    std::string name;
+    bool recheck = false;  // a link, or a type the folder did not report: stat it each time
+  };
+  bool Read(const std::string& dir);
+
+  int64_t settleNs_;
+  std::string dir_;
+  Stamp stamp_;
+  bool read_ = false;     // entries_ hold the reading of dir_
+  bool settled_ = false;  // the recorded times may be trusted to move on the next change
+  std::vector<Entry> entries_;
+};
 
 // The existing ordinary file that a DOS-style name stands for, as its POSIX path.
 std::optional<std::string> FindFile(std::string_view dosName);

@@ -22,11 +22,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include <sys/ioctl.h>
+
+#include "platform/framebuffer.h"
 #include "platform/glyphs.h"
+#include "platform/half_blocks.h"
+#include "platform/kitty_encoder.h"
 #include "platform/screen.h"
+#include "platform/sixel_encoder.h"
 #include "platform/terminal_detail.h"
 
 #include <curses.h>
@@ -164,9 +172,12 @@ void EndCursesAtExit() {
 
 class TerminalBackend final : public Backend {
  public:
+  explicit TerminalBackend(GraphicsOption graphics) : graphicsOption_(graphics) {}
   ~TerminalBackend() override { Stop(); }
 
   void Present(const TextScreen& screen) override;
+  void PresentGraphics(const Framebuffer& fb) override;
+  void LeaveGraphics() override;
   bool KeyWaiting() override;
   bool WaitForKey(int timeoutMs) override;
   uint8_t ReadKey() override;
@@ -188,6 +199,9 @@ class TerminalBackend final : public Backend {
   void DrawFrame();
   void DrawTooSmall(int width, int height);
   void PutCell(int row, int col, Cell cell);
+  void ProbeGraphics();
+  void DrawGraphics();
+  void WriteRaw(const std::string& bytes);
 
   State state_ = State::kNotStarted;
   SCREEN* curses_ = nullptr;
@@ -205,6 +219,15 @@ class TerminalBackend final : public Backend {
   bool tooSmall_ = false;
 
   std::deque<uint8_t> keys_;
+
+  // The graphics screen: how this terminal shows it, found out the first time it is needed.
+  GraphicsOption graphicsOption_;
+  std::optional<GraphicsProtocol> protocol_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;  // of the text area, 0 when unknown
+  std::unique_ptr<SixelEncoder> sixel_;
+  const Framebuffer* graphics_ = nullptr;  // while the graphics screen is showing
+  uint64_t graphicsVersion_ = 0;
+  bool graphicsDrawn_ = false;
 };
 
 bool TerminalBackend::Start() {
@@ -305,6 +328,110 @@ void TerminalBackend::Present(const TextScreen& screen) {
   if (!tooSmall_) DrawFrame();
 }
 
+void TerminalBackend::WriteRaw(const std::string& bytes) {
+  // Whatever curses holds goes first, so the two streams never interleave.
+  wnoutrefresh(stdscr);
+  doupdate();
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalBackend::ProbeGraphics() {
+  ProbeReply reply;
+  if (graphicsOption_ != GraphicsOption::Blocks) {
+    // Every terminal answers the device-attributes request, and answers it last, so the
+    // wait ends as soon as the terminal has said what it can do.
+    WriteRaw(std::string(kGraphicsProbe));
+    std::string bytes;
+    const int64_t deadline = MonotonicMicros() + 300000;
+    while (!reply.da1) {
+      const int64_t left = deadline - MonotonicMicros();
+      if (left <= 0) break;
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left / 1000) + 1) <= 0) break;
+      char buffer[256];
+      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+      reply = ParseProbeReply(bytes);
+    }
+    // Plain keys typed during the wait are kept; escape sequences among them cannot be told
+    // apart from late replies and are dropped.
+    if (reply.rest.find('\x1b') == std::string::npos)
+      for (char c : reply.rest) keys_.push_back(static_cast<uint8_t>(c == '\n' ? '\r' : c));
+  }
+  protocol_ = ChooseProtocol(graphicsOption_, reply);
+  pixelWidth_ = reply.pixelWidth;
+  pixelHeight_ = reply.pixelHeight;
+  winsize ws{};
+  if ((pixelWidth_ == 0 || pixelHeight_ == 0) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    pixelWidth_ = ws.ws_xpixel;
+    pixelHeight_ = ws.ws_ypixel;
+  }
+  if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
+}
+
+void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
+  if (!Start()) return;
+  if (!protocol_) ProbeGraphics();
+  if (graphics_ == &fb && graphicsDrawn_ && fb.Version() == graphicsVersion_) return;
+  if (graphics_ == nullptr) {
+    // The picture may not cover the whole terminal; around it the screen is black, as the
+    // graphics screen is, not the terminal's own background.
+    curs_set(0);
+    int height = 0, width = 0;
+    getmaxyx(stdscr, height, width);
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', 0x00});
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  graphics_ = &fb;
+  graphicsDrawn_ = false;
+  if (!tooSmall_) DrawGraphics();
+}
+
+void TerminalBackend::DrawGraphics() {
+  const Framebuffer& fb = *graphics_;
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  switch (*protocol_) {
+    case GraphicsProtocol::HalfBlocks: {
+      const std::vector<Cell> cells = HalfBlockCells(fb.View(), width, height);
+      for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) PutCell(row, col, cells[static_cast<size_t>(row * width + col)]);
+      wnoutrefresh(stdscr);
+      doupdate();
+      break;
+    }
+    case GraphicsProtocol::Sixel: {
+      // One text row stays free below the picture, so drawing it never scrolls the screen.
+      const int cellHeight = height > 0 ? pixelHeight_ / height : 0;
+      WriteRaw("\x1b[H" + sixel_->EncodeScreen(fb, pixelWidth_, std::max(pixelHeight_ - cellHeight, 0)));
+      break;
+    }
+    case GraphicsProtocol::Kitty:
+      WriteRaw("\x1b[H" + KittyFrame(fb.View(), ScreenCols, ScreenRows));
+      break;
+  }
+  graphicsVersion_ = fb.Version();
+  graphicsDrawn_ = true;
+  shownValid_ = false;
+}
+
+void TerminalBackend::LeaveGraphics() {
+  if (graphics_ == nullptr || state_ != State::kRunning) return;
+  graphics_ = nullptr;
+  if (protocol_ == GraphicsProtocol::Kitty) WriteRaw(KittyDelete());
+  if (protocol_ == GraphicsProtocol::Sixel) WriteRaw("\x1b[H\x1b[2J");
+  // The text screen comes back whole: nothing of the picture may be left on it.
+  clearok(curscr, TRUE);
+  werase(stdscr);
+  shownValid_ = false;
+  haveFrame_ = false;
+  curs_set(1);
+}
+
 void TerminalBackend::PutCell(int row, int col, Cell cell) {
   const terminal_detail::CellLook look = terminal_detail::LookOf(cell.attr, mode_);
   attr_t attrs = A_NORMAL;
@@ -371,7 +498,10 @@ void TerminalBackend::Resized() {
   }
   werase(stdscr);
   shownValid_ = false;
-  if (haveFrame_) {
+  if (graphics_ != nullptr) {
+    graphicsDrawn_ = false;
+    DrawGraphics();
+  } else if (haveFrame_) {
     DrawFrame();
   } else {
     wnoutrefresh(stdscr);
@@ -519,7 +649,7 @@ bool CheckTerminalType(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics) {
   if (!isatty(STDIN_FILENO)) {
     error = "veldmark: standard input is not a terminal (use --headless with --keys for scripted runs)";
     return nullptr;
@@ -529,5 +659,5 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
     return nullptr;
   }
   if (!CheckTerminalType(error)) return nullptr;
-  return std::make_unique<TerminalBackend>();
+  return std::make_unique<TerminalBackend>(graphics);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/graphics_probe.h"
 
 // Fails (nullptr with a message in error) when standard input or output is not a terminal.
-std::unique_ptr<Backend> MakeTerminalBackend(std::string& error);
+// graphics says how the graphics screen is shown (auto: as the terminal can).
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics = GraphicsOption::Auto);

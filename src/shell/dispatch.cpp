@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "convert/convert_commands.h"
 #include "files/config.h"
+#include "files/file_panel.h"
+#include "files/options_dialog.h"
 #include "files/spectrum_file.h"
 #include "files/video_mode.h"
+#include "model/formula.h"
+#include "model/function.h"
 #include "shell/kit.h"
 #include "shell/menu.h"
 
@@ -31,9 +36,25 @@ void Dispatch(Program& p, int menu, int item) {
       if (p.Files.LoadOk) p.CurrentName = p.Files.NameInput;
       return;
     case 13: NewSpectrum(p); return;
+    case 14: AskPath(p); return;
     case 15: QuitProgram(p);
     case 22: p.Settings.AxisOn = !p.Settings.AxisOn; return;
     case 23: p.Settings.GaussOn = !p.Settings.GaussOn; return;
+    case 51: EditParameters(p); return;
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 57: AppendTerm(p, static_cast<char>('0' + item)); return;  // the item's digit is the code
+    case 58: DeleteLastTerm(p); return;
+    case 59: AskUserSelection(p); return;
+    case 61: ImportCommand(p, ImportMode::Plain); return;
+    case 62: ImportCommand(p, ImportMode::Bin); return;
+    case 63: MakeDataCommand(p, MakeMode::YData); return;
+    case 64: MakeDataCommand(p, MakeMode::XData); return;
+    case 91: OptionsDialog(p); return;
+    case 92: AskFilter(p); return;
     case 93: ChooseVideoMode(p); return;
     case 94: SaveConfiguration(p); return;
     default: NotAvailable(p, menu, item); return;

@@ -51,10 +51,14 @@ int HundredthsInHour(const TimeOfDay& t) { return (t.minute * 60 + t.second) * 1
 constexpr int kIdleLimit = 60 * 100;  // hundredths
 constexpr int kHour = 3600 * 100;
 
+// A character cell of the graphics echo, in pixels each way: the size of the stroked font.
+constexpr int kEchoCell = 10;
+
 // The shared shape of both entry fields: keys are collected up to Enter with echo, and the
-// text is converted at the end. blanks is how many blanks wipe the old value behind the echo.
+// text is converted at the end. blanks is how many blanks wipe the old value behind the
+// echo; with graphicsEcho the echo goes to the graphics screen instead, where a bar wipes.
 template <typename T, typename Parse>
-void EditEntry(Program& p, T& value, int blanks, Parse parse) {
+void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse) {
   Console& c = p.con;
   const T fallback = value;
   std::string text;
@@ -70,11 +74,17 @@ void EditEntry(Program& p, T& value, int blanks, Parse parse) {
       --x;
       text.pop_back();
     }
-    if (key == 8)
-      c.Write("\b");
-    else
-      c.WriteVerbatim(std::string(1, static_cast<char>(key)));
-    c.Write(std::string(blanks, ' '));
+    if (graphicsEcho) {
+      Graphics& g = p.gfx;
+      if (key != 8) g.OutTextXY(kEchoCell * x, kEchoCell * y, std::string(1, static_cast<char>(key)));
+      g.Bar(kEchoCell * (x + 1), kEchoCell * y, kEchoCell * (x + 2), kEchoCell * (y + 2));
+    } else {
+      if (key == 8)
+        c.Write("\b");
+      else
+        c.WriteVerbatim(std::string(1, static_cast<char>(key)));
+      c.Write(std::string(blanks, ' '));
+    }
     c.GotoXY(x, y);
   }
   if (text.empty()) {
@@ -103,11 +113,11 @@ uint8_t ReadKeyIdle(Program& p) {
 }
 
 void EditInteger(Program& p, int16_t& value) {
-  EditEntry(p, value, 5, [](const std::string& t) { return ParseInt16(t); });
+  EditEntry(p, value, 5, p.Kit.GraphicsActive, [](const std::string& t) { return ParseInt16(t); });
 }
 
 void EditReal(Program& p, double& value) {
-  EditEntry(p, value, 6, [](const std::string& t) { return ParseReal(t); });
+  EditEntry(p, value, 6, false, [](const std::string& t) { return ParseReal(t); });
 }
 
 void AskChannelRange(Program& p, int mode) {

@@ -1,8 +1,11 @@
 #include "shell/main_loop.h"
 
+#include "files/file_panel.h"
+#include "model/formula.h"
 #include "shell/dispatch.h"
 #include "shell/kit.h"
 #include "shell/menu.h"
+#include "shell/preview.h"
 
 void DrawMainScreen(Program& p) {
   Console& c = p.con;
@@ -25,6 +28,9 @@ void DrawMainScreen(Program& p) {
   c.TextColor(LightCyan);
   const MenuInfo& menu = Menu(p.Shell.CurrentMenu);
   const int x = menu.barColumn, w = menu.width, n = menu.items;
+  if (p.Shell.CurrentMenu == 1 || p.Shell.CurrentMenu == 6) DrawFilePanel(p);
+  if (p.Shell.CurrentMenu == 2) DrawPreview(p);
+  if (p.Shell.CurrentMenu == 5) ShowFunction(p);
 
   MenuDescription(p, p.Shell.CurrentMenu, p.Shell.CurrentItem);
 

@@ -1,0 +1,153 @@
+// Import and Bin-Import of a 100 MB two-column text file, the whole command as a user runs
+// it (name, format chooser, conversion, the synced output file), next to awk printing the
+// two columns and wc -l counting the lines of the same file. x_awk and x_wc_l are how many
+// times faster the conversion is than those; peak_rss_MiB shows that memory stays flat.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "convert/convert_commands.h"
+#include "platform/headless.h"
+#include "program.h"
+
+namespace {
+
+constexpr size_t kTargetBytes = size_t{100} << 20;
+
+// The input: lines "X Y" ended by LF, as Linux tools write them, channels counting up and
+// counts spread over 0..32767, in a folder of its own that goes when the run ends.
+struct BigFile {
+  std::string dir, path;
+  size_t size = 0;
+
+  BigFile() {
+    char tmpl[] = "/tmp/veldmark-import-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+    path = dir + "/big.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot create " + path);
+    std::mt19937 rng(42);
+    std::string block;
+    int x = 0;
+    while (size < kTargetBytes) {
+      block.clear();
+      while (block.size() < (1 << 16)) {
+        char line[16];
+        char* end = std::to_chars(line, line + 6, x).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, end + 6, static_cast<int>(rng() % 32768)).ptr;
+        *end++ = '\n';
+        block.append(line, end);
+        x = (x + 1) % 32768;
+      }
+      std::fwrite(block.data(), 1, block.size(), f);
+      size += block.size();
+    }
+    std::fclose(f);
+  }
+  ~BigFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+BigFile& File() {
+  static BigFile file;
+  return file;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The best of three runs of a shell command, in seconds.
+double CommandSeconds(const std::string& command) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  return best;
+}
+
+double AwkSeconds() {
+  static const double s = CommandSeconds("awk '{print $1, $2}' " + File().path + " > /dev/null");
+  return s;
+}
+
+double WcSeconds() {
+  static const double s = CommandSeconds("wc -l " + File().path + " > /dev/null");
+  return s;
+}
+
+double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+void BM_WcLines(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(WcSeconds());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * File().size));
+}
+BENCHMARK(BM_WcLines)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AwkTwoColumns(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(AwkSeconds());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * File().size));
+}
+BENCHMARK(BM_AwkTwoColumns)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RunConversion(benchmark::State& state, ImportMode mode, const std::string& keys, const std::string& output) {
+  BigFile& file = File();
+  const double awk = AwkSeconds(), wc = WcSeconds();
+  HeadlessBackend backend;
+  Console con(backend);
+  Program p(con);
+  p.Settings.DataPath = file.dir;
+  p.Settings.DelayUnit = 0;
+  p.Settings.Separator = ',';
+  p.Settings.BinDimension = 1;
+  double total = 0;
+  for (auto _ : state) {
+    backend.AppendKeys(keys);
+    const auto start = std::chrono::steady_clock::now();
+    ImportCommand(p, mode);
+    const double s = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(s);
+    total += s;
+  }
+  std::error_code ec;
+  if (std::filesystem::file_size(file.dir + "/" + output, ec) < 1000) state.SkipWithError("no output written");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
+  const double each = total / static_cast<double>(state.iterations());
+  state.counters["x_awk"] = awk / each;
+  state.counters["x_wc_l"] = wc / each;
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
+void BM_Import100MB(benchmark::State& state) { RunConversion(state, ImportMode::Plain, "big.txt\r\r", "big.VLM"); }
+BENCHMARK(BM_Import100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Groups of 4 lines: a quarter of the points written, each also shown in the frame.
+void BM_BinImport100MB(benchmark::State& state) {
+  RunConversion(state, ImportMode::Bin, "big.txt\r4\r\r", "big.BIN");
+}
+BENCHMARK(BM_BinImport100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Groups of 1: every line written and shown, the heaviest case of the frame echo.
+void BM_BinImport100MBEveryLine(benchmark::State& state) {
+  RunConversion(state, ImportMode::Bin, "big.txt\r1\r\r", "big.BIN");
+}
+BENCHMARK(BM_BinImport100MBEveryLine)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "convert/import.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dosfs.h"
+#include "shell/kit.h"
+
+namespace {
+
+constexpr unsigned char kCR = '\r';
+constexpr unsigned char kLF = '\n';
+constexpr unsigned char kEndOfText = 0x1A;
+// Big enough that a read costs little per byte, small enough to stay in the cache.
+constexpr size_t kChunk = size_t{1} << 18;
+
+constexpr int kGreen = 2;
+
+// The value of the decimal digits at p (at most eight), and their count in length: eight
+// bytes at once, without a branch per digit. length is 0 when p holds no digit, when
+// fewer than eight bytes are left before end, or when all eight bytes are digits; the
+// caller reads those the slow way.
+uint64_t LeadingDigits(const unsigned char* p, const unsigned char* end, int& length) {
+  length = 0;
+  if (end - p < 8) return 0;
+  uint64_t w;
+  std::memcpy(&w, p, 8);  // the first character in the lowest byte
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  // A byte is a digit when its high nibble is 3 both before and after adding 6 (a carry
+  // out of a byte of FAh or more only disturbs the bytes after it, past the first
+  // non-digit).
+  const uint64_t notDigit = ((w & 0xF0 * kOnes) ^ 0x30 * kOnes) | (((w + 0x06 * kOnes) & 0xF0 * kOnes) ^ 0x30 * kOnes);
+  if (notDigit == 0) return 0;
+  length = std::countr_zero(notDigit) / 8;
+  if (length == 0) return 0;
+  // Move the digits to the top bytes, so the empty low bytes act as leading zeros, and add
+  // them up pairwise: 8 digits -> 4 -> 2 -> 1.
+  uint64_t v = (w << (64 - 8 * length)) & 0x0F * kOnes;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+  return v;
+}
+
+}  // namespace
+
+IntegerText IntegerScanner::Result() const {
+  IntegerText r;
+  if (state_ != State::Decimal && state_ != State::Hex) return r;
+  r.valid = true;
+  if (state_ == State::Hex && !signed_) {
+    // Without a sign, up to four hex digits are the bit pattern of the 16-bit value.
+    if (magnitude_ <= 0xFFFF) {
+      r.value = static_cast<int16_t>(static_cast<uint16_t>(magnitude_));
+    } else {
+      r.value = INT16_MAX;
+      r.saturated = true;
+    }
+    return r;
+  }
+  const int64_t v = negative_ ? -magnitude_ : magnitude_;
+  if (v > INT16_MAX) {
+    r.value = INT16_MAX;
+    r.saturated = true;
+  } else if (v < INT16_MIN) {
+    r.value = INT16_MIN;
+    r.saturated = true;
+  } else {
+    r.value = static_cast<int16_t>(v);
+  }
+  return r;
+}
+
+IntegerText ReadIntegerText(std::string_view text) {
+  IntegerScanner s;
+  for (char c : text) s.Take(static_cast<unsigned char>(c));
+  return s.Result();
+}
+
+ImportFormat DetectImportFormat(std::string_view firstLine, char separator) {
+  if (firstLine == "MOLVIRA") return ImportFormat::Veldmark;
+  // Each test works on what the tests before it left of the line.
+  std::string line(firstLine);
+  if (const size_t blank = line.find(' '); blank != std::string::npos) line.erase(blank, 1);
+  if (ReadIntegerText(line).valid) return ImportFormat::Blank;
+  if (const size_t sep = line.find(separator); sep != std::string::npos) line.erase(sep, 1);
+  if (ReadIntegerText(line).valid) return ImportFormat::Separated;
+  // A WK1 file opens with its beginning-of-file record, six bytes of small values. A line
+  // shorter than six characters counts its missing ones as blanks, so an empty line or a
+  // short caption never passes for a spreadsheet.
+  int sum = 0;
+  for (size_t i = 0; i < 6; ++i) sum += i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
+  if (sum < 60) return ImportFormat::Lotus;
+  return ImportFormat::Unknown;
+}
+
+std::string ImportMenuLabel(ImportFormat format, char separator) {
+  switch (format) {
+    case ImportFormat::Veldmark: return " Veldmark  ";
+    case ImportFormat::Blank: return " xxxx yyyy ";
+    case ImportFormat::Separated: return std::string(" xxxx") + separator + "yyyy ";
+    case ImportFormat::Lotus: return " Lotus WK1 ";
+    case ImportFormat::Unknown: break;
+  }
+  return std::string(11, ' ');
+}
+
+ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
+  Console& c = p.con;
+  const int remembered = static_cast<int>(detected);
+  int choice = remembered;
+  OpenPopup(p, 42, 17, 14, 6);
+  for (;;) {
+    c.TextBackground(LightGrey);
+    c.ClrScr();
+    c.WriteLn(" Import from :");
+    c.WriteLn();
+    for (int code = 0; code <= 3; ++code) {
+      c.TextBackground(code == choice ? kGreen : LightGrey);
+      c.Write(ImportMenuLabel(static_cast<ImportFormat>(code), p.Settings.Separator) + "   ");
+      c.TextBackground(LightGrey);
+      c.WriteLn();
+    }
+    c.GotoXY(2, 3 + choice);
+    const uint8_t key = UpCase(c.ReadKey());
+    if (key == 'H' && choice > 0) --choice;
+    if (key == 'P' && choice < 3) ++choice;
+    if (key == 13) break;
+    if (key == 27) {
+      choice = remembered;
+      break;
+    }
+  }
+  ClosePopup(p);
+  OpenPopup(p, 10, 10, 50, 3);
+  return static_cast<ImportFormat>(choice);
+}
+
+// --- ImportReader ---
+
+std::string ImportReader::Open(const std::string& path) {
+  file_.reset();
+  memory_ = {};
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return dosfs::Reason(errno != 0 ? errno : ENOENT);
+  // The reader keeps its own buffer; a second one in stdio would only copy twice.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  file_.reset(f);
+  if (buffer_.size() != kChunk) buffer_.resize(kChunk);
+  return Rewind() ? std::string() : ReadError();
+}
+
+void ImportReader::OpenMemory(std::span<const unsigned char> bytes) {
+  file_.reset();
+  memory_ = bytes;
+  Rewind();
+}
+
+bool ImportReader::Rewind() {
+  line_ = 1;
+  saturated_ = 0;
+  readError_ = 0;
+  if (file_) {
+    cur_ = end_ = buffer_.data();
+    ended_ = false;
+    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
+      readError_ = errno != 0 ? errno : EIO;
+      ended_ = true;
+      return false;
+    }
+    return true;
+  }
+  // In memory the whole text is one piece, cut at its first 1Ah.
+  cur_ = memory_.data();
+  const void* stop = memory_.empty() ? nullptr : std::memchr(cur_, kEndOfText, memory_.size());
+  end_ = stop != nullptr ? static_cast<const unsigned char*>(stop) : cur_ + memory_.size();
+  ended_ = true;
+  return true;
+}
+
+bool ImportReader::Fill() {
+  if (ended_) return false;
+  errno = 0;
+  const size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  if (n == 0) {
+    if (std::ferror(file_.get())) readError_ = errno != 0 ? errno : EIO;
+    ended_ = true;
+    return false;
+  }
+  cur_ = buffer_.data();
+  // Nothing after a 1Ah belongs to the text: cut the piece there and read no more.
+  const void* stop = std::memchr(cur_, kEndOfText, n);
+  if (stop != nullptr) {
+    end_ = static_cast<const unsigned char*>(stop);
+    ended_ = true;
+  } else {
+    end_ = cur_ + n;
+  }
+  return cur_ != end_;
+}
+
+std::string ImportReader::ReadError() const { return readError_ == 0 ? std::string() : dosfs::Reason(readError_); }
+
+void ImportReader::SkipLineEnd() {
+  const int c = Peek();
+  if (c == kCR) {
+    ++cur_;
+    ++line_;
+    if (Peek() == kLF) ++cur_;
+  } else if (c == kLF) {
+    ++cur_;
+    ++line_;
+  }
+}
+
+std::string ImportReader::ReadLine(size_t maxLength) {
+  std::string line;
+  while (Peek() >= 0) {
+    // Take the run up to the line end straight from the buffer: a line can be huge.
+    const unsigned char* stop = cur_;
+    while (stop != end_ && *stop != kCR && *stop != kLF) ++stop;
+    const size_t room = maxLength - line.size();
+    const size_t run = static_cast<size_t>(stop - cur_);
+    line.append(reinterpret_cast<const char*>(cur_), run < room ? run : room);
+    cur_ = stop;
+    if (cur_ != end_) break;  // at the line end
+  }
+  SkipLineEnd();
+  return line;
+}
+
+void ImportReader::SkipLine() {
+  while (Peek() >= 0) {
+    while (cur_ != end_ && *cur_ != kCR && *cur_ != kLF) ++cur_;
+    if (cur_ != end_) break;
+  }
+  SkipLineEnd();
+}
+
+ImportReader::Token ImportReader::ReadInteger(int16_t& value) {
+  // Blanks, tabs, line ends and every other byte up to 20h separate numbers.
+  for (;;) {
+    if (cur_ == end_ && !Fill()) {
+      value = 0;
+      return Token::Empty;
+    }
+    const unsigned char c = *cur_;
+    if (c > ' ') break;
+    ++cur_;
+    if (c == kCR) {
+      ++line_;
+      if (Peek() == kLF) ++cur_;
+    } else if (c == kLF) {
+      ++line_;
+    }
+  }
+  // Nearly every number is a plain decimal of a few digits that ends inside the buffer:
+  // read it in one pass. Anything else (hex, junk, a number cut by the end of the buffer,
+  // more than eight digits) goes through the scanner from the start of the run.
+  {
+    const unsigned char* q = cur_;
+    const bool negative = *q == '-';
+    if (negative || *q == '+') ++q;
+    int length = 0;
+    const uint64_t digits = LeadingDigits(q, end_, length);
+    if (length > 0 && q + length != end_ && q[length] <= ' ') {
+      cur_ = q + length;
+      const int64_t v = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
+      if (v > INT16_MAX || v < INT16_MIN) {
+        ++saturated_;
+        value = v > 0 ? INT16_MAX : INT16_MIN;
+      } else {
+        value = static_cast<int16_t>(v);
+      }
+      return Token::Number;
+    }
+  }
+  IntegerScanner scanner;
+  for (;;) {
+    while (cur_ != end_ && *cur_ > ' ') scanner.Take(*cur_++);
+    if (cur_ != end_ || !Fill()) break;
+  }
+  const IntegerText r = scanner.Result();
+  if (!r.valid) {
+    value = 0;
+    return Token::Bad;
+  }
+  if (r.saturated) ++saturated_;
+  value = r.value;
+  return Token::Number;
+}
+
+bool ReadDataLine(ImportFormat format, ImportReader& input, char separator, DataPoint& point) {
+  if (format == ImportFormat::Separated) {
+    const std::string line = input.ReadLine(255);
+    const size_t p = line.find(separator);
+    const std::string_view all(line);
+    const auto part = [&](std::string_view text) -> int16_t {
+      const IntegerText r = ReadIntegerText(text);
+      if (r.saturated) input.CountSaturated();
+      return r.valid ? r.value : int16_t{0};
+    };
+    if (p == std::string::npos) {
+      point.x = 0;
+      point.y = part(all);
+    } else {
+      point.x = part(all.substr(0, p));
+      point.y = part(all.substr(p + 1));
+    }
+    return true;
+  }
+  // The Y of a line holding one number is the first number of the next line.
+  if (input.ReadInteger(point.x) == ImportReader::Token::Bad) return false;
+  if (input.ReadInteger(point.y) == ImportReader::Token::Bad) return false;
+  input.SkipLine();
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Which way a terminal can show the graphics screen. At start-up the terminal backend sends
+// kGraphicsProbe and collects the reply until the primary device attributes (DA1) come
+// back, which every terminal answers, and which come after the kitty reply when there is one.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A kitty graphics query for a 1 x 1 image (id 31), the text area's size in pixels
+// (CSI 14 t) and DA1.
+constexpr std::string_view kGraphicsProbe = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+
+struct ProbeReply {
+  bool da1 = false;                     // the DA1 answer has come: nothing more is to be waited for
+  bool sixel = false;                   // DA1 lists 4 (sixel graphics)
+  bool kitty = false;                   // the kitty query was answered OK
+  int pixelWidth = 0, pixelHeight = 0;  // the text area, 0 when not told
+  std::string rest;                     // bytes that were no reply (keys typed meanwhile), in order
+};
+
+ProbeReply ParseProbeReply(std::string_view bytes);
+
+enum class GraphicsOption { Auto, Sixel, Kitty, Blocks };
+// "auto", "sixel", "kitty", "blocks" (the --graphics values); nullopt for anything else.
+std::optional<GraphicsOption> ParseGraphicsOption(std::string_view text);
+
+enum class GraphicsProtocol { Sixel, Kitty, HalfBlocks };
+// A forced choice is taken as it is; auto takes sixel when DA1 lists it, else kitty when it
+// answered, else half blocks (tmux, for one, answers DA1 without 4 and no kitty query).
+GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply);

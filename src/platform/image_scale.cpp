@@ -1,0 +1,62 @@
+#include "platform/image_scale.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Where block i of n starts along an axis of length size; with more blocks than pixels some
+// come out empty, and the caller widens those to the pixel they start at.
+std::vector<int> BlockEdges(int size, int n) {
+  std::vector<int> edges(static_cast<size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i)
+    edges[static_cast<size_t>(i)] = static_cast<int>(static_cast<int64_t>(i) * size / n);
+  return edges;
+}
+
+}  // namespace
+
+IndexedImage Resample(PixelView source, int width, int height) {
+  IndexedImage out;
+  if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (width == source.width && height == source.height) {
+    std::copy(source.pixels.begin(), source.pixels.end(), out.pixels.begin());
+    return out;
+  }
+  const std::vector<int> xs = BlockEdges(source.width, width), ys = BlockEdges(source.height, height);
+  for (int by = 0; by < height; ++by) {
+    const int y0 = ys[static_cast<size_t>(by)], y1 = std::max(ys[static_cast<size_t>(by) + 1], y0 + 1);
+    for (int bx = 0; bx < width; ++bx) {
+      const int x0 = xs[static_cast<size_t>(bx)], x1 = std::max(xs[static_cast<size_t>(bx) + 1], x0 + 1);
+      std::array<int, 16> count{};
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* row =
+            source.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(source.width);
+        for (int x = x0; x < x1; ++x) ++count[row[x] & 15];
+      }
+      uint8_t best = 0;
+      int bestCount = 0;
+      for (size_t c = 1; c < count.size(); ++c) {
+        if (count[c] > 0 && count[c] >= bestCount) {
+          best = static_cast<uint8_t>(c);
+          bestCount = count[c];
+        }
+      }
+      out.pixels[static_cast<size_t>(by) * static_cast<size_t>(width) + static_cast<size_t>(bx)] = best;
+    }
+  }
+  return out;
+}
+
+ImageSize FitSize(int width, int height, int maxWidth, int maxHeight) {
+  if (width <= 0 || height <= 0) return {};
+  const int64_t mw = maxWidth > 0 ? std::min(maxWidth, width) : width;
+  const int64_t mh = maxHeight > 0 ? std::min(maxHeight, height) : height;
+  // The smaller of the two scale factors, kept exact as a fraction.
+  if (mw * height <= mh * width)
+    return {static_cast<int>(mw), static_cast<int>(std::max<int64_t>(1, mw * height / width))};
+  return {static_cast<int>(std::max<int64_t>(1, mh * width / height)), static_cast<int>(mh)};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Fitting the graphics screen to what a terminal can show: a smaller picture of palette
+// indices in which thin lines and single dots do not vanish.
+#include <cstdint>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  PixelView View() const { return {pixels, width, height}; }
+};
+
+// The picture at width x height. Every new pixel stands for a block of the old ones and
+// takes the colour that most of the block's lit (non-zero) pixels have, ties going to the
+// higher colour number; it is 0 only when the whole block is. A larger size repeats pixels.
+IndexedImage Resample(PixelView source, int width, int height);
+
+struct ImageSize {
+  int width = 0, height = 0;
+  bool operator==(const ImageSize&) const = default;
+};
+// The largest size of the picture's proportions within maxWidth x maxHeight, never larger
+// than the picture itself; a limit of 0 or less means no limit.
+ImageSize FitSize(int width, int height, int maxWidth, int maxHeight);

@@ -1,0 +1,27 @@
+#pragma once
+// The graphics screen as a sixel image (DEC's terminal graphics), through libsixel: the
+// picture's palette indices go out as they are, with the 16 VGA colours as the palette.
+#include <memory>
+#include <string>
+
+#include "platform/framebuffer.h"
+
+class SixelEncoder {
+ public:
+  SixelEncoder();
+  ~SixelEncoder();
+  SixelEncoder(const SixelEncoder&) = delete;
+  SixelEncoder& operator=(const SixelEncoder&) = delete;
+
+  // The DCS sequence (7-bit, ESC P ... ESC \) that draws the picture with its top left at
+  // the cursor; empty when libsixel fails.
+  std::string Encode(PixelView image);
+
+  // The screen fitted into maxWidth x maxHeight pixels (its proportions kept; a limit of 0
+  // means none) and encoded.
+  std::string EncodeScreen(const Framebuffer& fb, int maxWidth, int maxHeight);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -1,0 +1,268 @@
+#include "convert/import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "shell/kit.h"
+
+namespace {
+
+std::span<const unsigned char> Bytes(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+TEST(IntegerText, Table) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int value;
+    bool saturated;
+  } cases[] = {
+      {"123", true, 123, false},      {"  -5", true, -5, false},      {"+7", true, 7, false},
+      {"$1F", true, 31, false},       {"$1f", true, 31, false},       {"-$10", true, -16, false},
+      {"$FFFF", true, -1, false},     {"$8000", true, -32768, false}, {"32767", true, 32767, false},
+      {"-32768", true, -32768, false}, {"32768", true, 32767, true},  {"-40000", true, -32768, true},
+      {"99999999999999999999999", true, 32767, true},                 {"$10000", true, 32767, true},
+      {"+$FFFF", true, 32767, true},  {"", false, 0, false},          {"   ", false, 0, false},
+      {"+", false, 0, false},         {"$", false, 0, false},         {"-$", false, 0, false},
+      {"12 ", false, 0, false},       {"\t5", false, 0, false},       {"1.5", false, 0, false},
+      {"1e3", false, 0, false},       {"$G1", false, 0, false},       {"- 5", false, 0, false},
+      {"5-", false, 0, false},        {"0x1F", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    const IntegerText r = ReadIntegerText(c.text);
+    EXPECT_EQ(r.valid, c.valid) << '"' << c.text << '"';
+    if (!c.valid) continue;
+    EXPECT_EQ(r.value, c.value) << c.text;
+    EXPECT_EQ(r.saturated, c.saturated) << c.text;
+  }
+}
+
+// The first line as the import reads it, from a fixture file.
+std::string FirstLine(const std::string& fixture) {
+  ImportReader in;
+  EXPECT_EQ(in.Open(std::string(VELDMARK_FIXTURES) + "/import/" + fixture), "") << fixture;
+  return in.ReadLine(255);
+}
+
+TEST(DetectImportFormat, FixtureFiles) {
+  const struct {
+    const char* file;
+    ImportFormat expected;
+  } cases[] = {
+      {"own.vlm", ImportFormat::Veldmark},      {"own_blank.vlm", ImportFormat::Unknown},
+      {"blank_crlf.txt", ImportFormat::Blank},  {"blank_lf.txt", ImportFormat::Blank},
+      {"blank_cr.txt", ImportFormat::Blank},    {"single.txt", ImportFormat::Blank},
+      {"hex.txt", ImportFormat::Blank},         {"comma.txt", ImportFormat::Separated},
+      {"caption.txt", ImportFormat::Unknown},   {"aligned.txt", ImportFormat::Unknown},
+      {"tabbed.txt", ImportFormat::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectImportFormat(FirstLine(c.file), ','), c.expected) << c.file;
+}
+
+TEST(DetectImportFormat, LineCases) {
+  using F = ImportFormat;
+  const struct {
+    std::string line;
+    char separator;
+    F expected;
+  } cases[] = {
+      {"MOLVIRA", ',', F::Veldmark},
+      {"molvira", ',', F::Unknown},
+      {"-12 0", ',', F::Blank},
+      {"12;345", ';', F::Separated},
+      {"12, 345", ',', F::Separated},  // first the blank goes, then the comma
+      {"12 345", ' ', F::Blank},
+      {" 123 456", ' ', F::Separated},  // with a blank separator the second blank goes too
+      {"12,34,5", ',', F::Unknown},
+      {std::string("\0\0\x02\0\x06\x04\x06\0", 8), ',', F::Lotus},  // a WK1 file's first bytes: 12
+      // Missing characters count as blanks: 2 + 32 is below 60, 2 + 2 x 32 is not.
+      {std::string("\0\0\x02\0\0", 5), ',', F::Lotus},
+      {std::string("\0\0\x02\0", 4), ',', F::Unknown},
+      {"", ',', F::Unknown},  // an empty line is six blanks
+      {"ab", ',', F::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectImportFormat(c.line, c.separator), c.expected) << '"' << c.line << '"';
+}
+
+// Every data point of a text in one format, as ReadDataLine gives them until the end.
+std::vector<std::pair<int, int>> ReadAll(std::string_view text, ImportFormat format, char separator = ',',
+                                         int64_t* badLine = nullptr) {
+  ImportReader in;
+  in.OpenMemory(Bytes(text));
+  std::vector<std::pair<int, int>> points;
+  DataPoint pt;
+  while (!in.AtEnd()) {
+    if (!ReadDataLine(format, in, separator, pt)) {
+      if (badLine) *badLine = in.Line();
+      break;
+    }
+    points.emplace_back(pt.x, pt.y);
+  }
+  return points;
+}
+
+using Points = std::vector<std::pair<int, int>>;
+
+TEST(ReadDataLine, WhitespaceFormats) {
+  const struct {
+    const char* name;
+    std::string text;
+    Points expected;
+  } cases[] = {
+      {"CR LF", "1 10\r\n2 20\r\n", {{1, 10}, {2, 20}}},
+      {"CR", "1 10\r2 20\r", {{1, 10}, {2, 20}}},
+      {"lone LF", "1 10\n2 20\n", {{1, 10}, {2, 20}}},
+      {"no last line end", "1 10\r\n2 20", {{1, 10}, {2, 20}}},
+      {"trailing empty line gives (0, 0)", "1 10\r\n2 20\r\n\r\n", {{1, 10}, {2, 20}, {0, 0}}},
+      {"tab and a third number", "1\t10 99\r\n2 20\r\n", {{1, 10}, {2, 20}}},
+      {"Y from the next line, rest skipped", "1\r\n10 77\r\n2 20\r\n", {{1, 10}, {2, 20}}},
+      {"blank lines before a point", "\r\n\r\n1 10\r\n", {{1, 10}}},
+      {"1Ah ends the text", "1 10\r\n\x1a" "2 20\r\n", {{1, 10}}},
+      {"1Ah inside a line", "1 10\x1a" "5\r\n2 20\r\n", {{1, 10}}},
+      {"hex in both columns", "$1F $1f\r\n", {{31, 31}}},
+      {"signs and leading zeros", "-007 +12\r\n", {{-7, 12}}},
+      {"saturated", "40000 -40000\r\n", {{32767, -32768}}},
+      {"last Y missing", "1 10\r\n7", {{1, 10}, {7, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadAll(c.text, ImportFormat::Blank), c.expected) << c.name;
+    EXPECT_EQ(ReadAll(c.text, ImportFormat::Veldmark), c.expected) << c.name;  // the same reader
+  }
+}
+
+TEST(ReadDataLine, UnreadableNumberNamesItsLine) {
+  const struct {
+    std::string text;
+    int64_t line;
+    size_t before;
+  } cases[] = {
+      {"1 2\r\n3 4\r\n5 x\r\n", 3, 2},
+      {"1 2\n\n3 4.5\n", 3, 1},
+      {"1 2\r\r3 4\rjunk 1\r", 4, 2},
+      {"1 2\r\n3\r\n\r\nY 9\r\n", 4, 1},  // the Y of line 2 is looked for down to line 4
+      {"Channel Counts\r\n", 1, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t bad = 0;
+    EXPECT_EQ(ReadAll(c.text, ImportFormat::Blank, ',', &bad).size(), c.before) << c.text;
+    EXPECT_EQ(bad, c.line) << c.text;
+  }
+}
+
+TEST(ReadDataLine, SeparatorFormat) {
+  const struct {
+    std::string text;
+    char separator;
+    Points expected;
+  } cases[] = {
+      {"12,345\r\n", ',', {{12, 345}}},
+      {"12 ,345\r\n", ',', {{0, 345}}},  // the X part ends in a blank
+      {"12, 345\r\n", ',', {{12, 345}}},  // leading blanks are allowed
+      {"12;345\r\n", ',', {{0, 0}}},
+      {"12;345\n13;346\n", ';', {{12, 345}, {13, 346}}},
+      {"$1F,$1F\r", ',', {{31, 31}}},
+      {"77\r\n", ',', {{0, 77}}},         // no separator: all of it is Y
+      {"1,2,3\r\n", ',', {{1, 0}}},       // Y is everything after the first separator
+      {"1,2\r\n\r\n", ',', {{1, 2}, {0, 0}}},
+      {"1\t2\n", '\t', {{1, 2}}},
+      {"70000,-70000\n", ',', {{32767, -32768}}},
+      {"1,2\x1a" "3,4\r\n", ',', {{1, 2}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text, ImportFormat::Separated, c.separator), c.expected) << c.text;
+  // A line read whole is cut at 255 characters: a Y that starts past them is lost, the
+  // next line is read as usual.
+  const std::string longLine = "1," + std::string(260, ' ') + "5\r\n2,3\r\n";
+  EXPECT_EQ(ReadAll(longLine, ImportFormat::Separated), (Points{{1, 0}, {2, 3}}));
+}
+
+TEST(ImportReader, SaturatedNumbersAreCounted) {
+  ImportReader in;
+  const std::string text = "40000 1\r\n2 -99999\r\n3 4\r\n";
+  in.OpenMemory(Bytes(text));
+  DataPoint pt;
+  while (!in.AtEnd()) ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
+  EXPECT_EQ(in.Saturated(), 2);
+}
+
+TEST(ImportReader, PiecesOfTheFileJoinUp) {
+  // Lines across the boundary of the reader's pieces read as if the file were one piece.
+  ScratchDir dir;
+  std::string text;
+  Points expected;
+  for (int i = 0; i < 60000; ++i) {
+    text += std::to_string(i % 30000) + (i % 2 ? "\r\n" : " ") + std::to_string(-(i % 1000)) + "\r\n";
+    expected.emplace_back(i % 30000, -(i % 1000));
+  }
+  WriteFile("big.txt", text);
+  ImportReader in;
+  ASSERT_EQ(in.Open("big.txt"), "");
+  Points got;
+  DataPoint pt;
+  while (!in.AtEnd()) {
+    ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
+    got.emplace_back(pt.x, pt.y);
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(in.Line(), 90001);
+}
+
+// --- the chooser ---
+
+TEST(ChooseImportFormat, DrawsTheFourLabelsWithTheChoiceOnGreen) {
+  Session s;
+  s.Configure();
+  s.Keys("x");  // redraws, then the script runs out while it waits
+  try {
+    ChooseImportFormat(s.p, ImportFormat::Separated);
+  } catch (const ScriptExhausted&) {
+  }
+  // Frame (42, 17, 14, 6): columns 42..56, rows 17..23.
+  EXPECT_EQ(s.Text(42, 17, 15), " Import from : ");
+  EXPECT_EQ(s.Text(42, 18, 15), std::string(15, ' '));
+  EXPECT_EQ(s.Text(42, 19, 15), " Veldmark      ");
+  EXPECT_EQ(s.Text(42, 20, 15), " xxxx yyyy     ");
+  EXPECT_EQ(s.Text(42, 21, 15), " xxxx,yyyy     ");
+  EXPECT_EQ(s.Text(42, 22, 15), " Lotus WK1     ");
+  for (int col = 42; col <= 55; ++col) {
+    EXPECT_EQ(s.Bg(col, 21), 2) << col;
+    EXPECT_EQ(s.Bg(col, 20), LightGrey) << col;
+    EXPECT_EQ(s.Fg(col, 21), Blue) << col;
+  }
+  EXPECT_EQ(s.Bg(56, 21), LightGrey);  // the label and its three blanks only
+  EXPECT_EQ(s.con.CursorCol(), 43);
+  EXPECT_EQ(s.con.CursorRow(), 21);
+}
+
+TEST(ChooseImportFormat, Keys) {
+  using F = ImportFormat;
+  const struct {
+    const char* keys;
+    F detected, expected;
+  } cases[] = {
+      {"{Enter}", F::Blank, F::Blank},
+      {"{Down}{Enter}", F::Blank, F::Separated},
+      {"{Down}{Down}{Down}{Enter}", F::Blank, F::Lotus},  // stops at the last line
+      {"{Up}{Up}{Enter}", F::Blank, F::Veldmark},
+      {"pp{Enter}", F::Veldmark, F::Separated},            // letters move it too
+      {"PH{Enter}", F::Veldmark, F::Veldmark},
+      {"{Down}{Esc}", F::Blank, F::Blank},                 // Esc gives back the detected one
+      {"{Up}{Up}{Esc}", F::Lotus, F::Lotus},
+      {"xq{Enter}", F::Lotus, F::Lotus},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.Configure();
+    s.Keys(c.keys);
+    EXPECT_EQ(ChooseImportFormat(s.p, c.detected), c.expected) << c.keys;
+    // A fresh frame (10, 10, 50, 3) is left open for the conversion.
+    EXPECT_EQ(s.con.WindowLeft(), 10) << c.keys;
+    EXPECT_EQ(s.con.WindowBottom(), 13) << c.keys;
+    EXPECT_EQ(s.Bg(30, 20), Black) << c.keys;  // the chooser is gone
+  }
+}
+
+}  // namespace

@@ -1,0 +1,473 @@
+#include "model/function.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "files/config.h"
+#include "harness.h"
+#include "model/formula.h"
+#include "platform/text_reader.h"
+#include "shell/kit.h"
+
+namespace {
+
+// Puts a selection and parameters A, B, ... in place, with the length a configuration
+// reader would find; every other parameter is 0.
+void SetFunction(Program& p, std::string_view selection, std::initializer_list<double> parameters = {}) {
+  ModelState& m = p.Model;
+  m.FunctionSelection = std::string(selection);
+  m.FunctionSelection.resize(SelectionSize, ' ');
+  m.SelectionLength = static_cast<int16_t>(selection.size());
+  m.ParameterTable.fill(0.0);
+  int k = 1;
+  for (double v : parameters) m.ParameterTable[k++] = v;
+}
+
+double ValueOf(std::string_view selection, std::initializer_list<double> parameters, double x,
+               int* parameterCount = nullptr) {
+  Session s;
+  SetFunction(s.p, selection, parameters);
+  const double v = EvaluateFunction(s.p, x);
+  if (parameterCount) *parameterCount = s.p.Model.ParameterCount;
+  return v;
+}
+
+const double e = std::numbers::e;
+
+TEST(CompositeFunction, TermsOperatorsAndGuards) {
+  struct Case {
+    const char* selection;
+    std::initializer_list<double> parameters;
+    double x, expected;
+    int parameterCount;
+  } cases[] = {
+      {"", {7}, 3, 0, 0},                                   // no term: 0
+      {"2", {5}, -123.5, 5, 1},
+      {"3", {2, 1}, 4.5, 7, 2},                              // 2 * (4.5 - 1)
+      {"4", {2, 1}, 2.5, 4.5, 2},                            // 2 * 1.5^2
+      {"5", {3, 1, 2}, 5, 3 * e * e, 3},                     // 3 * exp((5 - 1) / 2)
+      {"5", {2, 0, 1}, -80, 0, 3},                           // |exponent| 80: beyond the guard
+      {"5", {2, 0, 1}, 79.5, 2 * std::exp(79.5), 3},
+      {"6", {4, 10, 2}, 14, 4 / (e * e), 3},                // exponent -0.5 * 2^2
+      {"6", {3, 0, 1}, 12, 3 * std::exp(-72.0), 3},
+      {"6", {3, 0, 1}, 13, 0, 3},                            // exponent -84.5
+      {"7", {2, 0.5, 1}, 3, 2 * std::sin(2.5), 3},
+      {"3+4", {2, 1, 3, 0}, 2, 14, 4},                       // 2 * 1 + 3 * 2^2
+      {"2/2*2", {2, 4, 2}, 0, 0.25, 3},                      // A / (B * C)
+      {"2*2/2", {2, 4, 2}, 0, 4, 3},                         // (A * B) / C
+      {"2/2/2", {8, 4, 2}, 0, 1, 3},                         // (A / B) / C
+      {"2-2-2", {10, 3, 2}, 0, 5, 3},
+      {"2-2*2", {10, 3, 2}, 0, 4, 3},
+      {"2-2+2", {1, 2, 3}, 0, 2, 3},                         // left to right, not 1 - (2 + 3)
+      {"2+2*2-2/2", {1, 2, 3, 8, 4}, 0, 5, 5},               // 1 + 6 - 2
+      // 2+3*4-5/6 at x = 2: A + B(x-C) * D(x-E)^2 - F exp((x-G)/H) / I exp(-(x-J)^2/2K^2)
+      {"2+3*4-5/6", {1, 2, 1, 3, 0, 4, 2, 1, 8, 2, 1}, 2, 1 + 2 * 12 - 4.0 / 8, 11},
+      {"2/2", {3, 0}, 0, 1e34, 2},                           // quotient by zero
+      {"2/2", {-3, 0}, 0, 1e34, 2},                          // whatever the sign
+      {"2/2*2", {2, 4, 0}, 0, 1e34, 3},                      // the product is the divisor
+      {"2*2/2-2", {3, 5, 0, 1}, 0, 1e34 - 1, 4},
+      {"6+2", {5, 0, 1, 7}, 1000, 7, 4},                     // far from the peak: the constant
+      {"2-2", {1, 2}, 0, -1, 2},
+  };
+  for (const Case& c : cases) {
+    int count = -1;
+    const double v = ValueOf(c.selection, c.parameters, c.x, &count);
+    EXPECT_NEAR(v, c.expected, 1e-12 * std::max(1.0, std::fabs(c.expected))) << c.selection << " x=" << c.x;
+    EXPECT_EQ(count, c.parameterCount) << c.selection;
+  }
+}
+
+TEST(CompositeFunction, ZeroWidthsAreReplacedWhereTheyAreStored) {
+  Session s;
+  SetFunction(s.p, "2+5+6", {1, 4, 2, 0, 3, 2, 0});
+  const auto& t = s.p.Model.ParameterTable;
+  // At x = B of both terms the exponents are 0 whatever the width: 1 + 4 + 3.
+  EXPECT_DOUBLE_EQ(EvaluateFunction(s.p, 2), 8);
+  EXPECT_EQ(t[4], 1e-20);   // the exponential's width D
+  EXPECT_EQ(t[7], 0.001);   // the Gaussian's width G
+  EXPECT_EQ(t[3], 2);       // the others stay
+  // The Gaussian of width 0.001 one channel away from its centre: exponent -5E5, so 0.
+  EXPECT_DOUBLE_EQ(EvaluateFunction(s.p, 3), 1 + 0 + 0);
+}
+
+TEST(CompositeFunction, UnusedCellsBecomeBlanks) {
+  Session s;
+  SetFunction(s.p, "2+3*4");
+  s.p.Model.FunctionSelection = "2+3*4-5/6+7*2+2";
+  s.p.Model.SelectionLength = 5;
+  EvaluateFunction(s.p, 0);
+  EXPECT_EQ(s.p.Model.FunctionSelection, "2+3*4" + std::string(10, ' '));
+}
+
+TEST(CompositeFunction, OperatorsThatAreNoneOfTheFourSubtract) {
+  // Only a Default Op. setting of another character puts one there.
+  EXPECT_DOUBLE_EQ(ValueOf("2x2", {5, 3}, 0), 2);
+  EXPECT_DOUBLE_EQ(ValueOf("2*2x2/2", {2, 3, 8, 4}, 0), 6 - 2);
+}
+
+TEST(CompositeFunction, HandEditedSelectionsStayInsideTheirCellsAndParameters) {
+  int count = 0;
+  // An unknown code is a term of 0 that takes no parameter: the Linear term is on A, B.
+  EXPECT_DOUBLE_EQ(ValueOf("9+3", {2, 1}, 4, &count), 6);
+  EXPECT_EQ(count, 2);
+  EXPECT_DOUBLE_EQ(ValueOf("2*", {5}, 0, &count), 5);  // a dangling operator has no term
+  // Eight Gaussians need 24 parameters: six fit in the 20, the 7th and 8th count as 0 and
+  // take none, so a constant after them would be parameter S.
+  EXPECT_DOUBLE_EQ(ValueOf("6+6+6+6+6+6+6+6", {1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 9, 9}, 0, &count),
+                   6);
+  EXPECT_EQ(count, 18);
+  EXPECT_DOUBLE_EQ(ValueOf("6+6+6+6+6+6+2+2", {1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 9, 10}, 0, &count),
+                   6 + 9 + 10);
+  EXPECT_EQ(count, 20);
+}
+
+// The reduction as the rules state it, on lists: term values, then every product (leftmost
+// first), every quotient, then the sums from left to right.
+double Reference(const std::string& selection, std::array<double, 21> t, double x) {
+  std::vector<double> terms;
+  std::vector<char> ops;
+  int k = 1;
+  for (size_t pos = 0; pos < selection.size(); pos += 2) {
+    const double a = t[k], b = t[k + 1];
+    double& c = t[k + 2];
+    switch (selection[pos]) {
+      case '2': terms.push_back(a); k += 1; break;
+      case '3': terms.push_back(a * (x - b)); k += 2; break;
+      case '4': terms.push_back(a * ((x - b) * (x - b))); k += 2; break;
+      case '5': {
+        if (c == 0) c = 1e-20;
+        const double u = (x - b) / c;
+        terms.push_back(std::fabs(u) < 80 ? a * std::exp(u) : 0);
+        k += 3;
+        break;
+      }
+      case '6': {
+        if (c == 0) c = 0.001;
+        const double u = -0.5 * (((x - b) / c) * ((x - b) / c));
+        terms.push_back(std::fabs(u) < 80 ? a * std::exp(u) : 0);
+        k += 3;
+        break;
+      }
+      default: terms.push_back(a * std::sin(b * x + c)); k += 3; break;
+    }
+    if (pos + 1 < selection.size()) ops.push_back(selection[pos + 1]);
+  }
+  for (char want : {'*', '/'}) {
+    for (size_t j = 0; j < ops.size();) {
+      if (ops[j] != want) {
+        ++j;
+        continue;
+      }
+      terms[j] = want == '*' ? terms[j] * terms[j + 1] : (terms[j + 1] != 0 ? terms[j] / terms[j + 1] : 1e34);
+      terms.erase(terms.begin() + static_cast<long>(j) + 1);
+      ops.erase(ops.begin() + static_cast<long>(j));
+    }
+  }
+  double r = terms[0];
+  for (size_t j = 0; j < ops.size(); ++j) r = ops[j] == '+' ? r + terms[j + 1] : r - terms[j + 1];
+  return r;
+}
+
+TEST(CompositeFunction, AgreesWithTheListReductionOnRandomSelections) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> terms(1, 5), code(2, 7), op(0, 3), small(-3, 3);
+  Session s;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string selection(1, static_cast<char>('0' + code(rng)));
+    for (int n = terms(rng); n > 1; --n) {
+      selection += "+-*/"[op(rng)];
+      selection += static_cast<char>('0' + code(rng));
+    }
+    std::array<double, 21> t{};
+    for (int k = 1; k <= 20; ++k) t[k] = small(rng) * 0.75;  // zeros included: quotients by 0
+    const double x = small(rng) * 1.5;
+    SetFunction(s.p, selection);
+    s.p.Model.ParameterTable = t;
+    const double expected = Reference(selection, t, x);
+    const double got = EvaluateFunction(s.p, x);
+    if (std::isnan(expected))
+      EXPECT_TRUE(std::isnan(got)) << selection;
+    else
+      EXPECT_EQ(got, expected) << selection << " x=" << x;
+  }
+}
+
+// Any content of the 15 cells, any length, even a selection string of the wrong size:
+// values, counts and texts stay in their bounds. Run it under the sanitizers (with
+// _GLIBCXX_ASSERTIONS the array and string subscripts are checked too).
+TEST(CompositeFunction, RandomCellsNeverLeaveTheirBounds) {
+  std::mt19937 rng(7);
+  // Mostly codes in the code cells (three-parameter ones most, so that eight terms overrun
+  // the 20 parameters) and operators in the others; now and then any byte at all.
+  const std::string codes = "5675672342U0 9", ops = "+-*/+-*/x ";
+  std::uniform_int_distribution<size_t> code(0, codes.size() - 1), op(0, ops.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255), length(-3, 20), size(0, 20), coin(0, 3), die(0, 7);
+  std::uniform_real_distribution<double> value(-100, 100);
+  Session s;
+  ModelState& m = s.p.Model;
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::string cells(static_cast<size_t>(die(rng) == 0 ? size(rng) : SelectionSize), ' ');
+    for (size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = die(rng) == 0 ? static_cast<char>(byte(rng)) : i % 2 == 0 ? codes[code(rng)] : ops[op(rng)];
+    }
+    m.FunctionSelection = cells;
+    m.SelectionLength = static_cast<int16_t>(coin(rng) == 0 ? SelectionSize : length(rng));
+    for (int k = 1; k <= 20; ++k) m.ParameterTable[k] = coin(rng) == 0 ? 0.0 : value(rng);
+    const double x = value(rng) * 10;
+    EvaluateFunction(s.p, x);
+    EXPECT_GE(m.ParameterCount, 0);
+    EXPECT_LE(m.ParameterCount, 20);
+    BuildFormulaText(s.p);
+    EXPECT_LE(m.FormulaText.size(), MaxFormulaText);
+    EXPECT_LE(m.ParameterCount, 20);
+    EXPECT_EQ(m.FunctionSelection.size(), static_cast<size_t>(SelectionSize));
+    s.Keys("x");  // for the operator prompt, when the length lets AppendTerm ask
+    const int16_t before = m.SelectionLength;
+    AppendTerm(s.p, '6');
+    EXPECT_LE(m.SelectionLength, std::max<int16_t>(before, 9));
+    DeleteLastTerm(s.p);
+  }
+}
+
+TEST(UserFunctions, ValuesAtChosenPoints) {
+  const double pi = std::numbers::pi;
+  struct Case {
+    const char* selection;
+    std::initializer_list<double> parameters;
+    double x, expected;
+  } cases[] = {
+      {"U01", {2, 3}, 5, 1 / (2 * pi) * (1 / 2.0)},       // ((5 - 3) / 2)^2 = 1
+      {"U01", {0.5, 1}, 1, 1 / (0.5 * pi)},
+      {"U01", {0, 3}, 5, 1e34},                            // A = 0
+      {"U04", {2}, 3, 8 / (e * e) / 6},
+      {"U04", {2}, 0, 1 / (e * e)},
+      {"U04", {2}, 2.6, 8 / (e * e) / 6},                  // x rounded: 3
+      {"U04", {2}, 2.5, 8 / (e * e) / 6},                  // halves away from zero
+      {"U04", {2}, -4, 1 / (e * e)},                       // m <= 0: power and factorial 1
+      {"U03", {2, 0.5}, 4, 4 / (e * e) / 2},               // (0.5 * 4)^2 e^-2 / 2!
+      {"U03", {2.5, 0.5}, 4, 8 / (e * e) / 6},             // A rounded: 3
+      {"U02", {8, 10}, 3, 0},                              // A * B = 80: beyond the guard
+      {"U02", {-8, 10}, 3, 0},
+      {"U02", {1, 2}, 29, std::pow(2.0, 29) / (e * e) / std::tgamma(30.0)},
+      {"U02", {1, 2}, 30, std::pow(2.0, 30) / (e * e) / 3e32},  // factorials from 30 on
+      {"U02", {1, 1}, 35, 1 / e / 3e32},
+      // The power stops at the first product of 1E34 or more: 79^18 = 1.4E34.
+      {"U04", {79}, 20, std::pow(79.0, 18) * std::exp(-79.0) / std::tgamma(21.0)},
+      {"U04", {79}, 17, std::pow(79.0, 17) * std::exp(-79.0) / std::tgamma(18.0)},
+      // A negative product never stops it: -50^21 goes on to 50^22.
+      {"U04", {-50}, 25, std::pow(50.0, 22) * std::exp(50.0) / std::tgamma(26.0)},
+      {"U04", {50}, 25, std::pow(50.0, 21) * std::exp(-50.0) / std::tgamma(26.0)},
+  };
+  for (const Case& c : cases) {
+    const double v = ValueOf(c.selection, c.parameters, c.x);
+    EXPECT_NEAR(v, c.expected, 1e-12 * std::fabs(c.expected)) << c.selection << " x=" << c.x;
+  }
+}
+
+TEST(UserFunctions, HugeExponentsFinishAtOnce) {
+  // A typed A of 1E15 is the exponent of function 3; bases of magnitude 1 keep the product
+  // at +-1 for ever, and one a hair above 1 would reach the 1E34 ceiling after 8E13 steps.
+  EXPECT_DOUBLE_EQ(ValueOf("U03", {1e15, 1}, 1), 1 / e / 3e32);
+  EXPECT_DOUBLE_EQ(ValueOf("U03", {1e15 + 1, -1}, 1), -e / 3e32);  // odd exponent
+  EXPECT_EQ(ValueOf("U03", {1e15, 0.5}, 1), 0);
+  EXPECT_NEAR(ValueOf("U03", {1e15, 1 + 1e-12}, 1), 1e34 / e / 3e32, 1e-6 * 1e34 / e / 3e32);
+  EXPECT_DOUBLE_EQ(ValueOf("U02", {1, 1}, 1e300), 1 / e / 3e32);
+  EXPECT_DOUBLE_EQ(ValueOf("U04", {0.5}, std::nan("")), std::exp(-0.5));  // rounds to 0
+}
+
+TEST(UserFunctions, CountsTextsAndMaximum) {
+  struct Case {
+    const char* selection;
+    int count;
+    const char* text;
+    bool inForce;
+  } cases[] = {
+      {"U01", 2, "(1/(Pi*A))*(1/(1 + ((x - B)/A))^2))", true},
+      {"U02", 2, "((AB)^x)*exp(-AB)/(x!)", true},
+      {"U03", 2, "((Bx)^A)*exp(-Bx)/(A!)", true},
+      {"U04", 1, "(A^x)*exp(-A)/(x!)", true},
+      {"U07", 1, "", false},
+      {"U00", 1, "", false},
+      {"U0-", 1, "", false},  // -5 typed: cells 0 and "-" do not read as a number
+      {"U+2", 2, "((AB)^x)*exp(-AB)/(x!)", true},
+      {"U2 ", 1, "", false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    SetFunction(s.p, c.selection, {3, 2});
+    s.p.Model.FunctionMaximum = 42;
+    s.p.Model.FormulaText = "old";
+    const double v = EvaluateFunction(s.p, 2);
+    EXPECT_EQ(s.p.Model.ParameterCount, c.count) << c.selection;
+    EXPECT_EQ(s.p.Model.FormulaText, c.text) << c.selection;
+    EXPECT_EQ(s.p.Model.FunctionMaximum, c.inForce ? 1.0 : 42.0) << c.selection;
+    if (!c.inForce) {
+      EXPECT_EQ(v, 0) << c.selection;
+    }
+  }
+}
+
+// --- The Function menu, driven by keys through the main loop ---
+
+constexpr const char* kFunctionMenu = "{Right}{Right}{Right}{Right}";
+
+std::string Config(char defaultOp) {
+  std::string cfg = TestConfig();
+  cfg.replace(cfg.find("\r\n+,\r\n") + 2, 1, 1, defaultOp);
+  return cfg;
+}
+
+TEST(FunctionMenu, BuildsAndDeletesTerms) {
+  Session s;
+  // Gaussian (no operator asked), Constant with "+", Linear with "/", then Delete last.
+  s.Run(std::string(kFunctionMenu) + "G{Enter}C{Enter}+L{Enter}/");
+  EXPECT_EQ(s.p.Model.FunctionSelection, "6+2/3" + std::string(10, ' '));
+  EXPECT_EQ(s.p.Model.SelectionLength, 5);
+  s.Loop("D{Enter}");
+  EXPECT_EQ(s.p.Model.FunctionSelection.substr(0, 3), "6+2");
+  EXPECT_EQ(s.p.Model.SelectionLength, 3);
+  EXPECT_EQ(s.Text(1, 17, 38), " y = A*exp(-0.5*((x-B)/C)^2) + D .    ");
+  s.Loop("{Enter}{Enter}");
+  EXPECT_EQ(s.p.Model.SelectionLength, 0);
+  EXPECT_EQ(s.Row(17), " y = " + std::string(75, ' '));
+}
+
+TEST(FunctionMenu, AppendingToAFullSelectionChangesNothingAndAsksNothing) {
+  Session s;
+  s.Configure();
+  SetFunction(s.p, "2+3*4-5/6");
+  AppendTerm(s.p, '7');  // no key is queued: a prompt would end the run here
+  EXPECT_EQ(s.p.Model.FunctionSelection, "2+3*4-5/6      ");
+  EXPECT_EQ(s.p.Model.SelectionLength, 9);
+  SetFunction(s.p, "");
+  AppendTerm(s.p, '2');
+  EXPECT_EQ(s.p.Model.FunctionSelection.substr(0, 1), "2");
+  EXPECT_EQ(s.p.Model.SelectionLength, 1);
+  // A dangling operator from a hand-edited file gives way to the asked one.
+  SetFunction(s.p, "2*");
+  s.Keys("-");
+  AppendTerm(s.p, '3');
+  EXPECT_EQ(s.p.Model.FunctionSelection.substr(0, 4), "2-3 ");
+  EXPECT_EQ(s.p.Model.SelectionLength, 3);
+}
+
+TEST(FunctionMenu, DeleteLastTerm) {
+  const std::pair<int16_t, int16_t> cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {5, 3}, {9, 7}, {-4, 0}};
+  for (const auto& [before, after] : cases) {
+    Session s;
+    SetFunction(s.p, "2+3*4-5/6");
+    s.p.Model.SelectionLength = before;
+    DeleteLastTerm(s.p);
+    EXPECT_EQ(s.p.Model.SelectionLength, after) << before;
+    EXPECT_EQ(s.p.Model.FunctionSelection, "2+3*4-5/6      ");  // the cells keep their characters
+  }
+}
+
+TEST(FunctionMenu, OperatorPromptOffersAndTakesTheDefault) {
+  struct Case {
+    char defaultOp;
+    const char* key;
+    char expected;
+  } cases[] = {
+      {'*', "+", '+'}, {'*', "{Enter}", '*'}, {'*', "x", '*'}, {'+', "/", '/'}, {'-', "*", '*'}, {'/', "-", '-'},
+  };
+  for (const Case& c : cases) {
+    Session s(Config(c.defaultOp));
+    s.Configure();
+    s.Keys(c.key);
+    EXPECT_EQ(AskOperation(s.p), c.expected) << c.defaultOp << c.key;
+    // The operator was on display for 6 x DelayUnit over the default.
+    ASSERT_EQ(s.backend.pauses.size(), 1u);
+    EXPECT_EQ(s.PauseRow(0, 13).substr(19, 26), std::string(" Operation (+,-,*,/) ? : ") + c.expected);
+    EXPECT_EQ(s.Row(13), std::string(80, ' '));  // closed
+  }
+  Session s(Config('*'));
+  s.Run(std::string(kFunctionMenu) + "C{Enter}C{Enter}");
+  // Waiting for the key: the default under the cursor, in the popup's blue on grey.
+  EXPECT_EQ(s.Text(20, 13, 27), " Operation (+,-,*,/) ? : * ");
+  EXPECT_EQ(s.con.CursorCol(), 45);
+  EXPECT_EQ(s.con.CursorRow(), 13);
+  EXPECT_EQ(s.Fg(21, 13), Blue);
+  EXPECT_EQ(s.Bg(21, 13), LightGrey);
+}
+
+TEST(FunctionMenu, UserNumberPrompt) {
+  struct Case {
+    const char* typed;
+    const char* cells;
+  } cases[] = {
+      {"3", "U03"}, {"12", "U12"}, {"123", "U12"}, {"-5", "U0-"}, {"0", "U00"}, {"99", "U99"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Run(std::string(kFunctionMenu) + "U{Enter}" + c.typed + "{Enter}");
+    EXPECT_EQ(s.p.Model.FunctionSelection, c.cells + std::string(12, ' ')) << c.typed;
+    EXPECT_EQ(s.p.Model.SelectionLength, 3) << c.typed;
+  }
+  Session s;
+  s.Run(std::string(kFunctionMenu) + "U{Enter}4");
+  EXPECT_EQ(s.Text(20, 17, 27), " Number of selection ? : 4 ");
+  // Enter alone keeps the function there was.
+  Session t;
+  t.Configure();
+  SetFunction(t.p, "6+2");
+  t.Loop(std::string(kFunctionMenu) + "U{Enter}{Enter}");
+  EXPECT_EQ(t.p.Model.FunctionSelection.substr(0, 4), "6+2 ");
+  EXPECT_EQ(t.p.Model.SelectionLength, 3);
+}
+
+TEST(FunctionMenu, AUserFunctionOutlivesDeleteLast) {
+  Session s;
+  s.Run(std::string(kFunctionMenu) + "U{Enter}2{Enter}D{Enter}");
+  EXPECT_EQ(s.p.Model.SelectionLength, 1);
+  // The pass after Delete last has shown the formula: user function 2 is still in force.
+  EXPECT_EQ(s.Text(1, 17, 28), " y = ((AB)^x)*exp(-AB)/(x!) ");
+  SetFunction(s.p, "U02");
+  s.p.Model.SelectionLength = 1;
+  s.p.Model.ParameterTable[1] = 2;
+  s.p.Model.ParameterTable[2] = 1;
+  EXPECT_DOUBLE_EQ(EvaluateFunction(s.p, 2), 4 / (e * e) / 2);
+  // Appending writes the operator and the code into cells 2 and 3: "+2" reads as 2.
+  s.Loop("C{Enter}+");
+  EXPECT_EQ(s.p.Model.FunctionSelection.substr(0, 4), "U+2 ");
+  EXPECT_EQ(s.p.Model.SelectionLength, 3);
+  EXPECT_EQ(s.p.Model.FormulaText, "((AB)^x)*exp(-AB)/(x!)");
+  // Only a new first term ends the user form.
+  s.Loop("D{Enter}D{Enter}");
+  EXPECT_EQ(s.p.Model.FormulaText, "((AB)^x)*exp(-AB)/(x!)");
+  s.Loop("G{Enter}");
+  EXPECT_EQ(s.p.Model.FunctionSelection, "6" + std::string(14, ' '));
+  EXPECT_EQ(s.p.Model.FormulaText, "A*exp(-0.5*((x-B)/C)^2) .");
+}
+
+// --- The configuration file keeps the function ---
+
+TEST(FunctionConfiguration, RoundTripKeepsSelectionAndParametersExactly) {
+  // Every value a user can type (nine characters at most) or the file can hold (eleven
+  // significant digits) comes back as the same number.
+  const std::array<double, 20> values = {2.5,     -0.0025, 1e-20,  0.001,   123456.789, -7,       0,
+                                         1e34,    -1e34,   0.1,    1.0 / 8, 3.1415926536, 99999999, -1.23456789e-7,
+                                         6.02e23, 42,      -0.5,   1e-300,  12345678901.0, 7.77};
+  for (const char* selection : {"2+3*4-5/6", "U02", "", "6", "U+2"}) {
+    Session s;
+    s.Configure();
+    SetFunction(s.p, selection);
+    for (int k = 1; k <= 20; ++k) s.p.Model.ParameterTable[k] = values[static_cast<size_t>(k - 1)];
+    const std::string text = FormatConfiguration(s.p);
+    Session back;  // its own folder from here on
+    WriteFile("back.cfg", text);
+    TextReader in;
+    ASSERT_TRUE(in.Open("back.cfg"));
+    ParseConfiguration(in, back.p);
+    EXPECT_EQ(back.p.Model.FunctionSelection, s.p.Model.FunctionSelection) << selection;
+    EXPECT_EQ(back.p.Model.SelectionLength, s.p.Model.SelectionLength) << selection;
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(back.p.Model.ParameterTable[k], s.p.Model.ParameterTable[k]) << k;
+    EXPECT_EQ(EvaluateFunction(back.p, 3.5), EvaluateFunction(s.p, 3.5)) << selection;
+  }
+}
+
+}  // namespace
