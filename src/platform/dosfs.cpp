@@ -42,7 +42,9 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int64_t NanosOf(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+int64_t NanosOf(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 FolderCache::Stamp StampOf(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), NanosOf(st.st_mtim),
@@ -229,7 +231,8 @@ bool Matches(std::string_view pattern, std::string_view name) {
   }
   // "*" and a plain tail, as in *.VLM, is the common listing pattern: a name matches it when
   // it ends in the tail, which is quicker to test than the general match on a large folder.
-  if (!pattern.empty() && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+  if (!pattern.empty() && pattern.front() == '*' &&
+      pattern.find_first_of("*?", 1) == std::string_view::npos) {
     const std::string_view tail = pattern.substr(1);
     return name.size() >= tail.size() && EqualFolded(name.substr(name.size() - tail.size()), tail);
   }
@@ -241,7 +244,8 @@ SearchResult FindFiles(std::string_view dosPattern) { return FolderCache().FindF
 SearchResult FolderCache::FindFiles(std::string_view dosPattern, bool sameMoment) {
   SearchResult result;
   result.status = SearchStatus::BadPath;
-  if (dosPattern.empty() || IsSeparator(dosPattern.back()) || dosPattern.find('\0') != std::string_view::npos)
+  if (dosPattern.empty() || IsSeparator(dosPattern.back()) ||
+      dosPattern.find('\0') != std::string_view::npos)
     return result;
   DirAndName dn = SplitLast(dosPattern);
   std::optional<std::string> dir = dn.hasDir ? ResolveDirectory(dn.dir) : std::string();

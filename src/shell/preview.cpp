@@ -34,7 +34,8 @@ void DrawPreview(Program& p) {
     const int64_t top = kHeight - RoundHalfAway(s.YData[i] / (1.5 * yStep));
     if (top < -kHeight || top > kHeight || col < 1 || col > kWidth + 1) continue;
     // Bottom row first, up to the top of the column; rows above the frame are left out.
-    for (int64_t row = kHeight; row >= top && row >= 1; --row) WriteAt(c, static_cast<int>(col), static_cast<int>(row), ".");
+    for (int64_t row = kHeight; row >= top && row >= 1; --row)
+      WriteAt(c, static_cast<int>(col), static_cast<int>(row), ".");
   }
 
   WriteAt(c, 1, kHeight + 1, FormatInt(s.XData[1]));

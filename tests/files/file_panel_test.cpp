@@ -110,7 +110,8 @@ TEST_F(FilePanelTest, SixtyNamesFillFiftyTwoPlacesAndTheLastPlaceShowsTheLastNam
   Names files;
   for (int i = 1; i <= 30; ++i) files.push_back("A" + std::to_string(i) + ".VLM");
   // Names of many lengths, so a shorter last name would show what a longer one left behind.
-  for (int i = 1; i <= 30; ++i) files.push_back("T" + std::string(static_cast<size_t>(i % 9), 'x') + std::to_string(i) + ".TXT");
+  for (int i = 1; i <= 30; ++i)
+    files.push_back("T" + std::string(static_cast<size_t>(i % 9), 'x') + std::to_string(i) + ".TXT");
   Touch(files);
   Draw("*.TXT");
   const Names order = FileSystemOrder("*.TXT");

@@ -37,7 +37,9 @@ Dots DotsShown(const Session& s) {
   return dots;
 }
 
-std::string FrameText(const Session& s, int col, int row, int length) { return s.Text(kLeft + col, kTop + row, length); }
+std::string FrameText(const Session& s, int col, int row, int length) {
+  return s.Text(kLeft + col, kTop + row, length);
+}
 
 struct Drawn {
   Dots dots;
@@ -49,7 +51,8 @@ Drawn Preview(const SpectrumData& spectrum) {
   s.p.Spectrum = spectrum;
   s.p.CurrentName = "DEMO-VLM";  // no "." that would pass for a dot
   DrawPreview(s.p);
-  return {DotsShown(s), FrameText(s, 1, 11, 8), FrameText(s, 45, 11, 6), FrameText(s, 45, 1, 6), FrameText(s, 22, 1, 8)};
+  return {DotsShown(s), FrameText(s, 1, 11, 8), FrameText(s, 45, 11, 6), FrameText(s, 45, 1, 6),
+          FrameText(s, 22, 1, 8)};
 }
 
 TEST(Preview, DotChartCases) {
