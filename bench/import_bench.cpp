@@ -107,7 +107,8 @@ void BM_AwkTwoColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_AwkTwoColumns)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void RunConversion(benchmark::State& state, ImportMode mode, const std::string& keys, const std::string& output) {
+void RunConversion(benchmark::State& state, ImportMode mode, const std::string& keys,
+                   const std::string& output) {
   BigFile& file = File();
   const double awk = AwkSeconds(), wc = WcSeconds();
   HeadlessBackend backend;
@@ -127,7 +128,8 @@ void RunConversion(benchmark::State& state, ImportMode mode, const std::string& 
     total += s;
   }
   std::error_code ec;
-  if (std::filesystem::file_size(file.dir + "/" + output, ec) < 1000) state.SkipWithError("no output written");
+  if (std::filesystem::file_size(file.dir + "/" + output, ec) < 1000)
+    state.SkipWithError("no output written");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
   const double each = total / static_cast<double>(state.iterations());
   state.counters["x_awk"] = awk / each;
@@ -135,7 +137,9 @@ void RunConversion(benchmark::State& state, ImportMode mode, const std::string& 
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-void BM_Import100MB(benchmark::State& state) { RunConversion(state, ImportMode::Plain, "big.txt\r\r", "big.VLM"); }
+void BM_Import100MB(benchmark::State& state) {
+  RunConversion(state, ImportMode::Plain, "big.txt\r\r", "big.VLM");
+}
 BENCHMARK(BM_Import100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Groups of 4 lines: a quarter of the points written, each also shown in the frame.

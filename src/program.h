@@ -91,6 +91,18 @@ struct FileState {
   dosfs::FolderCache PanelFolder;
 };
 
+// The graph viewer's window on the spectrum, laid out anew at every entry; the zoom factors,
+// the switches and CursorIndex are settings.
+struct ViewerState {
+  int16_t ViewLeftChannel = 0, ViewRightChannel = 0;  // channels at the left and right edges
+  int16_t BaselineY = 0;                              // pixel row of count 0
+  int16_t FirstVisible = 1, LastVisible = 0;          // point indices drawn
+  int16_t MeanSpacing = 5;                            // channels between points, on average
+  // The ViewLeftChannel and ZoomX the visible range was last worked out for.
+  int16_t RangeLeftChannel = 0;
+  double RangeZoomX = 0.0;
+};
+
 struct Program {
   explicit Program(Console& console) : con(console) {}
 
@@ -104,6 +116,7 @@ struct Program {
   KitState Kit;
   ShellState Shell;
   FileState Files;
+  ViewerState Viewer;
   RandomGenerator Rng;
 };
 

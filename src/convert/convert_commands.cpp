@@ -1,7 +1,7 @@
 #include "convert/convert_commands.h"
 
 #include <array>
-#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string InDataPath(const Program& p, std::string_view name) { return p.Settings.DataPath + "\\" + std::string(name); }
+std::string InDataPath(const Program& p, std::string_view name) {
+  return p.Settings.DataPath + "\\" + std::string(name);
+}
 
 bool IsQuit(std::string_view answer) { return answer == "q" || answer == "Q"; }
 
@@ -25,9 +27,10 @@ void NotFound(Program& p) {
   p.con.NoTone();
 }
 
-// A message of the cases the commands' steps leave open, with a file name from the disk
-// in it: written in the current frame while its tone sounds, so it can be read.
-void Report(Program& p, int hz, std::string_view before, std::string_view name = {}, std::string_view after = {}) {
+// A failure or warning of the conversion, with a file name from the disk in it: written on
+// a line of its own in the current frame, which stays up while the tone sounds.
+void Report(Program& p, int hz, std::string_view before, std::string_view name = {},
+            std::string_view after = {}) {
   Console& c = p.con;
   if (c.WhereX() != 1) c.WriteLn();  // an entry field leaves the cursor behind its answer
   c.Write(before);
@@ -101,16 +104,40 @@ int16_t Saturate(int64_t v, int64_t& saturated) {
   return static_cast<int16_t>(v);
 }
 
-// One point line of the spectrum file, formatted in place: this runs for every line of
-// inputs of any size. The digits are the plain decimal form of FormatInt.
-void WritePoint(dosfs::AtomicWriter& out, int x, int y) {
-  std::array<char, 16> line;
-  char* end = std::to_chars(line.data(), line.data() + 6, x).ptr;
+// "0000" to "9999", the first digit in the low byte.
+constexpr std::array<uint32_t, 10000> kDigitQuads = [] {
+  std::array<uint32_t, 10000> t{};
+  for (uint32_t i = 0; i < 10000; ++i) {
+    const uint32_t d[4] = {i / 1000, i / 100 % 10, i / 10 % 10, i % 10};
+    t[i] = ('0' + d[0]) | ('0' + d[1]) << 8 | ('0' + d[2]) << 16 | ('0' + d[3]) << 24;
+  }
+  return t;
+}();
+
+// The plain decimal form of a 16-bit value (the form of FormatInt) at out, which must have
+// room for 9 bytes; returns the end. This runs twice for every line of inputs of any size,
+// so it makes the five digits at once and drops the leading zeros by a shift instead of
+// looping digit by digit.
+[[gnu::always_inline]] inline char* PutInt16(char* out, int16_t value) {
+  *out = '-';
+  out += value < 0;
+  const unsigned u = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  uint64_t w = uint64_t{'0' + u / 10000} | uint64_t{kDigitQuads[u % 10000]} << 8;
+  const int length = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+  w >>= 8 * (5 - length);
+  std::memcpy(out, &w, 8);
+  return out + length;
+}
+
+// One point line of the spectrum file, formatted straight into the output buffer.
+[[gnu::always_inline]] inline void WritePoint(dosfs::AtomicWriter& out, int16_t x, int16_t y) {
+  char* const start = out.Room(32);
+  char* end = PutInt16(start, x);
   *end++ = ' ';
-  end = std::to_chars(end, end + 6, y).ptr;
+  end = PutInt16(end, y);
   *end++ = '\r';
   *end++ = '\n';
-  out.Write(std::string_view(line.data(), static_cast<size_t>(end - line.data())));
+  out.Advance(static_cast<size_t>(end - start));
 }
 
 // The points Bin-Import shows in its frame as it goes. The frame starts empty and every
@@ -151,6 +178,13 @@ class FrameEcho {
   int64_t lastShow_;
 };
 
+// The middle of a group's first and last X: first + Round((last - first) / 2), the half
+// rounded away from zero, in whole numbers (it lies between the two, so it fits).
+int16_t GroupMiddle(int16_t first, int16_t last) {
+  const int d = last - first;
+  return static_cast<int16_t>(first + (d + (d > 0) - (d < 0)) / 2);
+}
+
 struct Outcome {
   int64_t badLine = 0;    // the line that did not read; 0 when all did
   int64_t saturated = 0;  // numbers and group totals cut to the 16-bit range
@@ -158,33 +192,38 @@ struct Outcome {
 
 // The data lines of a text input in the final format, each one point (bin 0) or each
 // group of bin lines one point.
-Outcome ConvertLines(ImportReader& in, ImportFormat format, char separator, int bin,
-                     dosfs::AtomicWriter& out, FrameEcho& echo) {
+Outcome ConvertLines(ImportReader& in, ImportFormat format, char separator, int bin, dosfs::AtomicWriter& out,
+                     FrameEcho& echo) {
   Outcome o;
-  DataPoint pt;
+  std::array<DataPoint, 4096> batch;
   int inGroup = 0;
   int16_t first = 0;
   int64_t total = 0;
-  while (!in.AtEnd()) {
-    if (!ReadDataLine(format, in, separator, pt)) {
+  for (;;) {
+    bool bad = false;
+    const size_t n = ReadDataLines(format, in, separator, batch, bad);
+    for (size_t i = 0; i < n; ++i) {
+      const DataPoint& pt = batch[i];
+      if (bin == 0) {
+        WritePoint(out, pt.x, pt.y);
+        continue;
+      }
+      if (inGroup == 0) first = pt.x;
+      total += pt.y;
+      if (++inGroup == bin) {
+        const int16_t x = GroupMiddle(first, pt.x);
+        const int16_t y = Saturate(total, o.saturated);
+        WritePoint(out, x, y);
+        echo.Add(x, y);
+        total = 0;
+        inGroup = 0;
+      }
+    }
+    if (bad) {
       o.badLine = in.Line();
       return o;
     }
-    if (bin == 0) {
-      WritePoint(out, pt.x, pt.y);
-      continue;
-    }
-    if (inGroup == 0) first = pt.x;
-    total += pt.y;
-    if (++inGroup == bin) {
-      // The middle of the group's first and last X, halves away from zero.
-      const auto x = static_cast<int16_t>(first + RoundHalfAway((pt.x - first) / 2.0));
-      const int16_t y = Saturate(total, o.saturated);
-      WritePoint(out, x, y);
-      echo.Add(x, y);
-      total = 0;
-      inGroup = 0;
-    }
+    if (n < batch.size()) break;  // the end of the text
   }
   echo.Flush();
   o.saturated += in.Saturated();
@@ -192,7 +231,8 @@ Outcome ConvertLines(ImportReader& in, ImportFormat format, char separator, int 
 }
 
 // Opens the input and reads its first line; false (after saying why) when it cannot be read.
-bool OpenInput(Program& p, ImportReader& in, const std::string& path, std::string_view answer, std::string& firstLine) {
+bool OpenInput(Program& p, ImportReader& in, const std::string& path, std::string_view answer,
+               std::string& firstLine) {
   const std::string error = in.Open(path);
   if (!error.empty()) {
     Report(p, 300, " Cannot read ", answer, " : " + error);
@@ -234,10 +274,13 @@ void Finish(Program& p, ImportReader& in, dosfs::AtomicWriter& out, const Output
 
 }  // namespace
 
-std::string ConvertedName(std::string_view inputName, std::string_view extension, std::string_view fixedName) {
+std::string ConvertedName(std::string_view inputName, std::string_view extension,
+                          std::string_view fixedName) {
   const size_t dot = inputName.find('.');
-  const std::string_view base = dot == std::string_view::npos ? std::string_view() : inputName.substr(0, dot + 1);
-  const std::string_view own = dot == std::string_view::npos ? inputName.substr(0, 3) : inputName.substr(dot + 1);
+  const std::string_view base =
+      dot == std::string_view::npos ? std::string_view() : inputName.substr(0, dot + 1);
+  const std::string_view own =
+      dot == std::string_view::npos ? inputName.substr(0, 3) : inputName.substr(dot + 1);
   bool same = own.size() == extension.size();
   for (size_t i = 0; same && i < own.size(); ++i)
     same = UpCase(static_cast<uint8_t>(own[i])) == UpCase(static_cast<uint8_t>(extension[i]));

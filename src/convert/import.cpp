@@ -17,11 +17,12 @@ constexpr size_t kChunk = size_t{1} << 18;
 
 constexpr int kGreen = 2;
 
-// The value of the decimal digits at p (at most eight), and their count in length: eight
-// bytes at once, without a branch per digit. length is 0 when p holds no digit, when
-// fewer than eight bytes are left before end, or when all eight bytes are digits; the
-// caller reads those the slow way.
-uint64_t LeadingDigits(const unsigned char* p, const unsigned char* end, int& length) {
+// The value of the decimal digits at p (at most seven), their count in length and the
+// byte after them in after: eight bytes at once, without a branch per digit. length is 0
+// when p holds no digit, when fewer than eight bytes are left before end, or when all eight
+// bytes are digits; the caller reads those the slow way.
+[[gnu::always_inline]] inline uint64_t LeadingDigits(const unsigned char* p, const unsigned char* end,
+                                                     int& length, unsigned& after) {
   length = 0;
   if (end - p < 8) return 0;
   uint64_t w;
@@ -30,10 +31,12 @@ uint64_t LeadingDigits(const unsigned char* p, const unsigned char* end, int& le
   // A byte is a digit when its high nibble is 3 both before and after adding 6 (a carry
   // out of a byte of FAh or more only disturbs the bytes after it, past the first
   // non-digit).
-  const uint64_t notDigit = ((w & 0xF0 * kOnes) ^ 0x30 * kOnes) | (((w + 0x06 * kOnes) & 0xF0 * kOnes) ^ 0x30 * kOnes);
+  const uint64_t notDigit =
+      ((w & 0xF0 * kOnes) ^ 0x30 * kOnes) | (((w + 0x06 * kOnes) & 0xF0 * kOnes) ^ 0x30 * kOnes);
   if (notDigit == 0) return 0;
   length = std::countr_zero(notDigit) / 8;
   if (length == 0) return 0;
+  after = static_cast<unsigned>(w >> (8 * length)) & 0xFF;  // the byte after the digits
   // Move the digits to the top bytes, so the empty low bytes act as leading zeros, and add
   // them up pairwise: 8 digits -> 4 -> 2 -> 1.
   uint64_t v = (w << (64 - 8 * length)) & 0x0F * kOnes;
@@ -41,6 +44,21 @@ uint64_t LeadingDigits(const unsigned char* p, const unsigned char* end, int& le
   v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
   v = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
   return v;
+}
+
+// A decimal with an optional "-" at p, read by LeadingDigits and cut to the 16-bit range:
+// the number of bytes it takes (0 when p holds none, or too few bytes are left), the byte
+// after it, and whether it was cut.
+[[gnu::always_inline]] inline int QuickInteger(const unsigned char* p, const unsigned char* end,
+                                               int16_t& value, unsigned& after, bool& cut) {
+  const int sign = *p == '-' ? 1 : 0;
+  int length = 0;
+  const auto digits = static_cast<int64_t>(LeadingDigits(p + sign, end, length, after));
+  if (length == 0) return 0;
+  const int64_t v = sign ? -digits : digits;
+  cut = v > INT16_MAX || v < INT16_MIN;
+  value = static_cast<int16_t>(cut ? (v > 0 ? INT16_MAX : INT16_MIN) : v);
+  return sign + length;
 }
 
 }  // namespace
@@ -201,7 +219,9 @@ bool ImportReader::Fill() {
   return cur_ != end_;
 }
 
-std::string ImportReader::ReadError() const { return readError_ == 0 ? std::string() : dosfs::Reason(readError_); }
+std::string ImportReader::ReadError() const {
+  return readError_ == 0 ? std::string() : dosfs::Reason(readError_);
+}
 
 void ImportReader::SkipLineEnd() {
   const int c = Peek();
@@ -264,8 +284,9 @@ ImportReader::Token ImportReader::ReadInteger(int16_t& value) {
     const bool negative = *q == '-';
     if (negative || *q == '+') ++q;
     int length = 0;
-    const uint64_t digits = LeadingDigits(q, end_, length);
-    if (length > 0 && q + length != end_ && q[length] <= ' ') {
+    unsigned after = 0;
+    const uint64_t digits = LeadingDigits(q, end_, length, after);
+    if (length > 0 && after <= ' ') {
       cur_ = q + length;
       const int64_t v = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
       if (v > INT16_MAX || v < INT16_MIN) {
@@ -292,6 +313,71 @@ ImportReader::Token ImportReader::ReadInteger(int16_t& value) {
   return Token::Number;
 }
 
+namespace {
+
+// A line of two plain decimals at p, one blank or tab between them, ended by CR, CR LF or
+// LF: its end, or nullptr when the line is of another shape. At least 32 bytes must be
+// readable at p. cuts grows by the numbers cut to the 16-bit range.
+[[gnu::always_inline]] inline const unsigned char* PlainPairAt(const unsigned char* p, DataPoint& point,
+                                                               int64_t& cuts) {
+  const unsigned char* const end = p + 32;
+  unsigned after = 0;
+  bool cutX = false, cutY = false;
+  const int xLength = QuickInteger(p, end, point.x, after, cutX);
+  if (xLength == 0 || (after != ' ' && after != '\t')) return nullptr;
+  p += xLength + 1;
+  const int yLength = QuickInteger(p, end, point.y, after, cutY);
+  if (yLength == 0) return nullptr;
+  p += yLength;
+  if (after == '\n') {
+    ++p;
+  } else if (after == '\r') {
+    p += p[1] == '\n' ? 2 : 1;
+  } else {
+    return nullptr;
+  }
+  cuts += int{cutX} + int{cutY};
+  return p;
+}
+
+}  // namespace
+
+size_t ImportReader::ReadPlainPairs(std::span<DataPoint> points) {
+  // The position stays in a register through the loop: this is the loop every line of a
+  // large file goes through.
+  const unsigned char* p = cur_;
+  size_t n = 0;
+  int64_t cuts = 0;
+  while (n < points.size() && end_ - p >= 32) {
+    const unsigned char* next = PlainPairAt(p, points[n], cuts);
+    if (next == nullptr) break;
+    p = next;
+    ++n;
+  }
+  cur_ = p;
+  line_ += static_cast<int64_t>(n);
+  saturated_ += cuts;
+  return n;
+}
+
+size_t ReadDataLines(ImportFormat format, ImportReader& input, char separator, std::span<DataPoint> points,
+                     bool& bad) {
+  bad = false;
+  size_t n = 0;
+  while (n < points.size() && !input.AtEnd()) {
+    if (format != ImportFormat::Separated) {
+      n += input.ReadPlainPairs(points.subspan(n));
+      if (n == points.size() || input.AtEnd()) break;
+    }
+    if (!ReadDataLine(format, input, separator, points[n])) {
+      bad = true;
+      break;
+    }
+    ++n;
+  }
+  return n;
+}
+
 bool ReadDataLine(ImportFormat format, ImportReader& input, char separator, DataPoint& point) {
   if (format == ImportFormat::Separated) {
     const std::string line = input.ReadLine(255);
@@ -311,6 +397,8 @@ bool ReadDataLine(ImportFormat format, ImportReader& input, char separator, Data
     }
     return true;
   }
+  // Most lines are "X Y" and a line end: read in one go; every other line by the rules.
+  if (input.ReadPlainPairs(std::span(&point, 1)) == 1) return true;
   // The Y of a line holding one number is the first number of the next line.
   if (input.ReadInteger(point.x) == ImportReader::Token::Bad) return false;
   if (input.ReadInteger(point.y) == ImportReader::Token::Bad) return false;

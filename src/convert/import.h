@@ -104,6 +104,10 @@ std::string ImportMenuLabel(ImportFormat format, char separator);
 // code settled on. Leaves a fresh frame (10, 10, 50, 3) open.
 ImportFormat ChooseImportFormat(Program& p, ImportFormat detected);
 
+struct DataPoint {
+  int16_t x = 0, y = 0;
+};
+
 // A text input read from a file or from memory, in pieces of a fixed size.
 class ImportReader {
  public:
@@ -130,6 +134,11 @@ class ImportReader {
   // of bytes above 20h as an integer. Empty (value 0) when the text ended first; Bad when
   // the run is no integer, with Line() still at the run's line.
   Token ReadInteger(int16_t& value);
+
+  // Lines of exactly two plain decimals, one blank or tab between them, each ended by its
+  // line end, read whole as the whitespace reader would read them, while they lie inside
+  // the buffer: how many were read; it stops at the first line of another shape.
+  size_t ReadPlainPairs(std::span<DataPoint> points);
 
   // The 1-based line the reader is in.
   int64_t Line() const { return line_; }
@@ -161,11 +170,11 @@ class ImportReader {
   int64_t saturated_ = 0;
 };
 
-struct DataPoint {
-  int16_t x = 0, y = 0;
-};
-
 // Reads the next data line of a format 0, 1 or 2 input. False when a number of a format 0
 // or 1 line is no integer (input.Line() names its line); format 2 never fails, a part that
 // is no integer reads as 0.
 bool ReadDataLine(ImportFormat format, ImportReader& input, char separator, DataPoint& point);
+// ReadDataLine until points is full or the text ends: how many were read. bad tells that
+// the line after them did not read (input.Line() names it).
+size_t ReadDataLines(ImportFormat format, ImportReader& input, char separator, std::span<DataPoint> points,
+                     bool& bad);

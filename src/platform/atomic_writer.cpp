@@ -53,7 +53,7 @@ std::string AtomicWriter::Open(const std::string& path) {
   fd_ = fd;
   error_ = 0;
   used_ = 0;
-  written_ = kicked_ = 0;
+  written_ = started_ = 0;
   path_ = path;
   temp_ = std::move(temp);
   return {};
@@ -88,10 +88,11 @@ void AtomicWriter::Flush() {
   // Start the disk writing of what is complete so far, without waiting for it: a large file
   // then goes to the disk while the rest is still being made, and the sync at Commit has
   // little left to wait for.
-  constexpr uint64_t kKick = uint64_t{8} << 20;
-  if (error_ == 0 && written_ - kicked_ >= kKick) {
-    sync_file_range(fd_, static_cast<off_t>(kicked_), static_cast<off_t>(written_ - kicked_), SYNC_FILE_RANGE_WRITE);
-    kicked_ = written_;
+  constexpr uint64_t kStep = uint64_t{8} << 20;
+  if (error_ == 0 && written_ - started_ >= kStep) {
+    sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                    SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
   }
 #endif
 }

@@ -37,6 +37,14 @@ class AtomicWriter {
     used_ += bytes.size();
   }
 
+  // Room for n bytes (at most 64) at the end of the buffer, to format into in place;
+  // Advance then keeps the k of them that were used.
+  char* Room(size_t n) {
+    if (buffer_.size() - used_ < n) Flush();
+    return buffer_.data() + used_;
+  }
+  void Advance(size_t k) { used_ += k; }
+
   // Flushes, syncs and renames the temporary file over the target. Empty string on success;
   // on failure the temporary file is removed and the target is untouched.
   std::string Commit();
@@ -52,7 +60,7 @@ class AtomicWriter {
   std::string path_, temp_;
   std::vector<char> buffer_ = std::vector<char>(size_t{1} << 20);
   size_t used_ = 0;
-  uint64_t written_ = 0, kicked_ = 0;  // bytes handed to the file; bytes sent on to the disk
+  uint64_t written_ = 0, started_ = 0;  // bytes handed to the file; bytes sent on to the disk
 };
 
 }  // namespace dosfs

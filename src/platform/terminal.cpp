@@ -304,13 +304,13 @@ void TerminalBackend::Stop() {
 }
 
 void TerminalBackend::Shutdown(const TextScreen& lastScreen) {
-  if (state_ == State::kRunning) {
-    Stop();
-  } else if (state_ == State::kNotStarted) {
-    const std::string text = terminal_detail::ScreenText(lastScreen);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
+  if (state_ == State::kEnded) return;
+  Stop();
+  // What the program left written on its last screen (an error line it ended with) stays
+  // on the terminal, as on a console; a program that quits normally leaves it cleared.
+  const std::string text = terminal_detail::ScreenText(lastScreen);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
   state_ = State::kEnded;
 }
 
@@ -375,6 +375,13 @@ void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
   if (!Start()) return;
   if (!protocol_) ProbeGraphics();
   if (graphics_ == &fb && graphicsDrawn_ && fb.Version() == graphicsVersion_) return;
+  // With keys already typed ahead the picture is about to change again: only the frame
+  // that is on show when the keys run out needs to reach the terminal.
+  Pump();
+  if (graphics_ == &fb && !keys_.empty()) {
+    graphicsDrawn_ = false;
+    return;
+  }
   if (graphics_ == nullptr) {
     // The picture may not cover the whole terminal; around it the screen is black, as the
     // graphics screen is, not the terminal's own background.

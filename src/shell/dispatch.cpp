@@ -8,10 +8,16 @@
 #include "files/options_dialog.h"
 #include "files/spectrum_file.h"
 #include "files/video_mode.h"
+#include "generate/montecarlo.h"
+#include "generate/regular.h"
 #include "model/formula.h"
 #include "model/function.h"
+#include "ops/data_editor.h"
+#include "ops/xdata.h"
+#include "ops/ydata.h"
 #include "shell/kit.h"
 #include "shell/menu.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -38,8 +44,21 @@ void Dispatch(Program& p, int menu, int item) {
     case 13: NewSpectrum(p); return;
     case 14: AskPath(p); return;
     case 15: QuitProgram(p);
+    case 21: ViewGraph(p); return;
     case 22: p.Settings.AxisOn = !p.Settings.AxisOn; return;
     case 23: p.Settings.GaussOn = !p.Settings.GaussOn; return;
+    case 24: EditData(p); return;
+    case 31: ShiftXData(p); return;
+    case 32: UniformXData(p); return;
+    case 33: JoinXData(p); return;
+    case 34: SelectXData(p); return;
+    case 35: AmplifyXData(p); return;
+    case 36: SortXData(p); return;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45: YDataOperation(p, static_cast<int16_t>(item)); return;
     case 51: EditParameters(p); return;
     case 52:
     case 53:
@@ -53,6 +72,8 @@ void Dispatch(Program& p, int menu, int item) {
     case 62: ImportCommand(p, ImportMode::Bin); return;
     case 63: MakeDataCommand(p, MakeMode::YData); return;
     case 64: MakeDataCommand(p, MakeMode::XData); return;
+    case 81: MontecarloSpectrum(p, 0, p.Settings.BinDimension); return;
+    case 82: RegularSpectrum(p, 0, p.Settings.BinDimension); return;
     case 91: OptionsDialog(p); return;
     case 92: AskFilter(p); return;
     case 93: ChooseVideoMode(p); return;

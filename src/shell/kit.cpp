@@ -125,15 +125,36 @@ void AskChannelRange(Program& p, int mode) {
   // The prompt has no current value to offer; an empty entry stands for the open end of the
   // range, so Enter twice takes every point.
   int16_t first = -32768, last = 32767;
-  (void)mode;  // the graph form belongs to the viewer's screen
-  OpenPopup(p, 10, 10, 50, 4);
-  c.GotoXY(2, 2);
-  c.Write("First channel ? : ");
-  EditInteger(p, first);
-  c.GotoXY(2, 4);
-  c.Write("Last channel ? : ");
-  EditInteger(p, last);
-  ClosePopup(p);
+  if (mode == 1) {
+    // Inside the viewer: the questions on the graphics screen, then yellow lines at the left
+    // edge of the first channel and the right edge of the last one, on the viewer's scale.
+    Graphics& g = p.gfx;
+    const SettingsState& view = p.Settings;
+    const int16_t left = p.Viewer.ViewLeftChannel;
+    g.Bar(0, 20, 200, 50);
+    g.OutTextXY(0, 20, "First channel ? :");
+    c.GotoXY(15, 2);
+    EditInteger(p, first);
+    g.Bar(0, 40, 200, 70);
+    g.OutTextXY(0, 40, "Last channel  ? :");
+    c.GotoXY(15, 4);
+    EditInteger(p, last);
+    g.SetColor(Yellow);
+    p.Kit.RangeFirstPixel = RoundToInt16((first - left) * view.ZoomX);
+    g.Line(p.Kit.RangeFirstPixel, 0, p.Kit.RangeFirstPixel, view.GraphHeight);
+    p.Kit.RangeLastPixel = RoundToInt16((last - left + view.DxOneToOne) * view.ZoomX);
+    g.Line(p.Kit.RangeLastPixel, 0, p.Kit.RangeLastPixel, view.GraphHeight);
+    g.SetColor(LightCyan);
+  } else {
+    OpenPopup(p, 10, 10, 50, 4);
+    c.GotoXY(2, 2);
+    c.Write("First channel ? : ");
+    EditInteger(p, first);
+    c.GotoXY(2, 4);
+    c.Write("Last channel ? : ");
+    EditInteger(p, last);
+    ClosePopup(p);
+  }
   const SpectrumData& s = p.Spectrum;
   int16_t lo = static_cast<int16_t>(s.PointCount + 1), hi = 0;
   for (int i = 1; i <= s.PointCount; ++i) {

@@ -24,15 +24,24 @@ void RunKeys(Session& s, std::string_view keys, Command command) {
   }
 }
 
-void Import(Session& s, std::string_view keys) { RunKeys(s, keys, [&] { ImportCommand(s.p, ImportMode::Plain); }); }
-void BinImport(Session& s, std::string_view keys) { RunKeys(s, keys, [&] { ImportCommand(s.p, ImportMode::Bin); }); }
-void MakeY(Session& s, std::string_view keys) { RunKeys(s, keys, [&] { MakeDataCommand(s.p, MakeMode::YData); }); }
-void MakeX(Session& s, std::string_view keys) { RunKeys(s, keys, [&] { MakeDataCommand(s.p, MakeMode::XData); }); }
+void Import(Session& s, std::string_view keys) {
+  RunKeys(s, keys, [&] { ImportCommand(s.p, ImportMode::Plain); });
+}
+void BinImport(Session& s, std::string_view keys) {
+  RunKeys(s, keys, [&] { ImportCommand(s.p, ImportMode::Bin); });
+}
+void MakeY(Session& s, std::string_view keys) {
+  RunKeys(s, keys, [&] { MakeDataCommand(s.p, MakeMode::YData); });
+}
+void MakeX(Session& s, std::string_view keys) {
+  RunKeys(s, keys, [&] { MakeDataCommand(s.p, MakeMode::XData); });
+}
 
 // The names in the data folder, temporary files included.
 std::set<std::string> DataFiles() {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator("data")) names.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator("data"))
+    names.insert(e.path().filename().string());
   return names;
 }
 
@@ -76,7 +85,8 @@ TEST(ConvertedName, Table) {
 // --- Import ---
 
 TEST(Import, EveryLineEndConvertsTheSame) {
-  for (const char* text : {"1 10\r\n-2 20\r\n", "1 10\r-2 20\r", "1 10\n-2 20\n", "1 10\r\n-2 20", "1 10\n-2 20\r\n"}) {
+  for (const char* text :
+       {"1 10\r\n-2 20\r\n", "1 10\r-2 20\r", "1 10\n-2 20\n", "1 10\r\n-2 20", "1 10\n-2 20\r\n"}) {
     Session s;
     s.Configure();
     WriteFile("data/DATA.TXT", text);
@@ -365,6 +375,8 @@ TEST(BinImport, Grouping) {
       {"2", "10 1\r\n13 1\r\n", Spectrum({{12, 2}})},       // the middle 11.5 rounds up
       {"2", "-10 1\r\n-13 1\r\n", Spectrum({{-12, 2}})},    // -11.5: away from zero
       {"2", "13 1\r\n10 1\r\n", Spectrum({{11, 2}})},       // 13 + Round(-1.5) = 11
+      {"2", "-32768 1\r\n32767 1\r\n", Spectrum({{0, 2}})},  // -32768 + Round(32767.5)
+      {"2", "7 1\r\n11 1\r\n", Spectrum({{9, 2}})},
       {"1", "5 1\r\n3 -2\r\n", Spectrum({{5, 1}, {3, -2}})},
       {"", "1 1\r\n2 1\r\n3 1\r\n4 1\r\n5 1\r\n", Spectrum({{2, 2}, {4, 2}})},  // BinDimension 2
       {"0", "1 1\r\n2 1\r\n", Spectrum({{2, 2}})},
@@ -435,7 +447,8 @@ TEST(MakeData, Table) {
   } cases[] = {
       {"X step 5", false, "7\r\n9\r\n4\r\n", "5", Spectrum({{0, 7}, {5, 9}, {10, 4}})},
       {"Y 1", true, "7\r\n9\r\n4\r\n", "1", Spectrum({{7, 1}, {9, 1}, {4, 1}})},
-      {"a second column is ignored", true, "7 100\n9\t200\n4 300\n", "-3", Spectrum({{7, -3}, {9, -3}, {4, -3}})},
+      {"a second column is ignored", true, "7 100\n9\t200\n4 300\n", "-3",
+       Spectrum({{7, -3}, {9, -3}, {4, -3}})},
       {"X of a second column", false, "7 100\r9 200\r", "2", Spectrum({{0, 7}, {2, 9}})},
       {"spectrum file: header skipped, X column taken", false, Spectrum({{10, 5}, {11, 6}}), "1",
        Spectrum({{0, 10}, {1, 11}})},

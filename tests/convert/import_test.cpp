@@ -85,7 +85,8 @@ TEST(DetectImportFormat, LineCases) {
       {"", ',', F::Unknown},  // an empty line is six blanks
       {"ab", ',', F::Unknown},
   };
-  for (const auto& c : cases) EXPECT_EQ(DetectImportFormat(c.line, c.separator), c.expected) << '"' << c.line << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(DetectImportFormat(c.line, c.separator), c.expected) << '"' << c.line << '"';
 }
 
 // Every data point of a text in one format, as ReadDataLine gives them until the end.
@@ -172,7 +173,8 @@ TEST(ReadDataLine, SeparatorFormat) {
       {"70000,-70000\n", ',', {{32767, -32768}}},
       {"1,2\x1a" "3,4\r\n", ',', {{1, 2}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text, ImportFormat::Separated, c.separator), c.expected) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadAll(c.text, ImportFormat::Separated, c.separator), c.expected) << c.text;
   // A line read whole is cut at 255 characters: a Y that starts past them is lost, the
   // next line is read as usual.
   const std::string longLine = "1," + std::string(260, ' ') + "5\r\n2,3\r\n";

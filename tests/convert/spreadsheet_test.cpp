@@ -96,7 +96,8 @@ TEST(Spreadsheet, MoreThan840CellsGiveTheFirst420Points) {
   Wk1Writer full;
   for (int i = 1; i <= 840; ++i) full.Integer(0, i, i);
   SpreadsheetScanner fullScanner;
-  EXPECT_TRUE(fullScanner.Feed(std::span(reinterpret_cast<const unsigned char*>(full.bytes().data()), full.size())));
+  const auto* fullBytes = reinterpret_cast<const unsigned char*>(full.bytes().data());
+  EXPECT_TRUE(fullScanner.Feed(std::span(fullBytes, full.size())));
   EXPECT_FALSE(fullScanner.Overflow());
   EXPECT_EQ(fullScanner.Spectrum().PointCount, 420);
 }

@@ -13,7 +13,9 @@ class Wk1Writer {
   Wk1Writer& Integer(int col, int row, int value, unsigned char format = 0xFF) {
     return Record(0x0D, Cell(format, col, row) + Le16(value));
   }
-  Wk1Writer& Number(int col, int row, double value) { return Record(0x0E, Cell(0xFF, col, row) + Le64(value)); }
+  Wk1Writer& Number(int col, int row, double value) {
+    return Record(0x0E, Cell(0xFF, col, row) + Le64(value));
+  }
   Wk1Writer& Formula(int col, int row, double value, const std::string& code) {
     return Record(0x10, Cell(0xFF, col, row) + Le64(value) + Le16(static_cast<int>(code.size())) + code);
   }

@@ -9,7 +9,9 @@
 
 namespace {
 
-size_t EntryCount() { return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("."), {})); }
+size_t EntryCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("."), {}));
+}
 
 TEST(AtomicWriter, TheFileAppearsOnlyAtCommit) {
   ScratchDir dir;

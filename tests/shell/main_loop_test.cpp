@@ -106,11 +106,11 @@ TEST(MainLoop, NameShowsUpperCasedAndIsStoredSo) {
 
 TEST(MainLoop, ItemsStillToComeSayItAndReturn) {
   Session s;
-  s.Run("{Right}{Enter}");  // Show > View
-  EXPECT_NE(s.Row(9).find("View : this command is not available yet"), std::string::npos);
+  s.Run("{Left}{Left}{Left}{Enter}");  // Produce > Regression
+  EXPECT_NE(s.Row(9).find("Regression : this command is not available yet"), std::string::npos);
   s.Loop("x");
-  EXPECT_EQ(s.p.Shell.CurrentMenu, 2);
-  EXPECT_EQ(s.Text(4, 1, 23), "View spectrum in memory");
+  EXPECT_EQ(s.p.Shell.CurrentMenu, 7);
+  EXPECT_EQ(s.Text(4, 1, 36), "Create an output file for Regression");
 }
 
 TEST(Quit, AnyKeyButYEndsWithoutSaving) {

@@ -1,0 +1,185 @@
+#include "ops/xdata.h"
+
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "ops/point_tools.h"
+#include "ops/warning.h"
+#include "shell/kit.h"
+
+void SortPoints(SpectrumData& s, int16_t first, int16_t last) {
+  SortPointArrays(s.XData, s.YData, std::max<int>(first, 1), std::min<int>(last, MaxPoints));
+}
+
+int ShiftPoints(SpectrumData& s, int16_t shift) {
+  int clipped = 0;
+  for (int i = 1; i <= s.PointCount; ++i) s.XData[i] = SaturateCounted(int64_t{s.XData[i]} + shift, clipped);
+  return clipped;
+}
+
+UniformResult UniformPoints(SpectrumData& s, int16_t dx) {
+  UniformResult r;
+  SortPoints(s, 1, s.PointCount);
+  r.dx = std::max<int16_t>(dx, 1);
+  // The count grows as holes are filled, so it is read again at every test. A filler lies
+  // below the next channel, so it always fits in 16 bits; past 32767 there is no hole.
+  for (int i = 1; i < s.PointCount; ++i) {
+    const int t = s.XData[i] + r.dx;
+    if (s.XData[i + 1] <= t) continue;
+    // Full: the points still move up, and the last one falls off the end.
+    const int top = std::min<int>(s.PointCount, MaxPoints - 1);
+    std::copy_backward(s.XData.begin() + i + 1, s.XData.begin() + top + 1, s.XData.begin() + top + 2);
+    std::copy_backward(s.YData.begin() + i + 1, s.YData.begin() + top + 1, s.YData.begin() + top + 2);
+    if (s.PointCount < MaxPoints)
+      ++s.PointCount;
+    else
+      ++r.lost;
+    s.XData[i + 1] = static_cast<int16_t>(t);
+    s.YData[i + 1] = 0;
+  }
+  return r;
+}
+
+JoinResult JoinPoints(SpectrumData& s) {
+  JoinResult r;
+  SortPoints(s, 1, s.PointCount);
+  // One pass that keeps the first point of every run, as merging each neighbour into it
+  // and moving the rest down would, without moving the rest once per merged point.
+  int kept = 0;
+  int64_t sum = 0;
+  for (int i = 1; i <= s.PointCount; ++i) {
+    if (kept > 0 && s.XData[i] == s.XData[kept]) {
+      sum += s.YData[i];
+      ++r.joined;
+      continue;
+    }
+    if (kept > 0) s.YData[kept] = SaturateCounted(sum, r.clipped);
+    ++kept;
+    s.XData[kept] = s.XData[i];
+    sum = s.YData[i];
+  }
+  if (kept > 0) s.YData[kept] = SaturateCounted(sum, r.clipped);
+  s.PointCount = static_cast<int16_t>(kept);
+  ClearAbove(s);
+  return r;
+}
+
+void SelectPoints(SpectrumData& s, int first, int last) {
+  first = std::max(first, 1);
+  last = std::min<int>(last, s.PointCount);
+  const int kept = last >= first ? last - first + 1 : 0;
+  for (int k = 0; k < kept; ++k) {
+    s.XData[1 + k] = s.XData[first + k];
+    s.YData[1 + k] = s.YData[first + k];
+  }
+  s.PointCount = static_cast<int16_t>(kept);
+  ClearAbove(s);
+}
+
+AmplifyResult AmplifyPoints(SpectrumData& s, double factor) {
+  AmplifyResult r;
+  r.factor = factor;
+  SortPoints(s, 1, s.PointCount);
+  const int n = s.PointCount;
+  // The span is taken whole: from -32768 to 32767 it is 65535 channels, not -1.
+  const double d = n != 0 ? static_cast<double>(s.XData[n] - s.XData[1]) / n : 1.0;
+  // With every point on one channel no factor can give a mean spacing of 1.
+  if (d == 0) return r;
+  r.applied = true;
+  if (d * r.factor < 1) r.factor = 1 / d;
+  if (n == 0) return r;
+  s.XData[1] = SaturateCounted(RoundHalfAway(s.XData[1] * r.factor), r.clipped);
+  for (int i = 2; i <= n; ++i) {
+    const int64_t t = RoundHalfAway(s.XData[i] * r.factor);
+    s.XData[i] = SaturateCounted(t > s.XData[i - 1] ? t : int64_t{s.XData[i - 1]} + 1, r.clipped);
+  }
+  return r;
+}
+
+void ShiftXData(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 12, 9, 50, 2);
+  c.WriteLn();
+  c.Write(" Shift x-data of : ");
+  int16_t shift = 0;
+  EditInteger(p, shift);
+  c.WriteLn();
+  const int clipped = ShiftPoints(p.Spectrum, shift);
+  c.WriteLn(" Shifted " + FormatInt(p.Spectrum.PointCount) + " data of " + FormatInt(shift));
+  WarnCount(p, kChannelsCut, clipped);
+  CompletionBeep(p);
+  ClosePopup(p);
+}
+
+void UniformXData(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 10, 8, 50, 2);
+  c.WriteLn();
+  c.Write(" Maximum \"dx\" without data ? : ");
+  int16_t dx = 0;
+  EditInteger(p, dx);
+  c.WriteLn(" Please wait ...");
+  c.WriteLn();
+  const UniformResult r = UniformPoints(p.Spectrum, dx);
+  c.WriteLn(" Uniformed " + FormatInt(p.Spectrum.PointCount) + " data with " + FormatInt(r.dx));
+  WarnCount(p, kPointsLost, r.lost);
+  CompletionBeep(p);
+  ClosePopup(p);
+}
+
+void JoinXData(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 14, 12, 50, 2);
+  c.WriteLn();
+  const int before = p.Spectrum.PointCount;
+  const JoinResult r = JoinPoints(p.Spectrum);
+  if (before != 0) c.WriteLn(" Jointed " + FormatInt(RoundHalfAway(100.0 * r.joined / before)) + " % of data");
+  WarnCount(p, kCountsCut, r.clipped);
+  CompletionBeep(p);
+  ClosePopup(p);
+}
+
+void SelectXData(Program& p) {
+  Console& c = p.con;
+  SpectrumData& s = p.Spectrum;
+  SortPoints(s, 1, s.PointCount);
+  const int before = s.PointCount;
+  AskChannelRange(p, 0);
+  SelectPoints(s, p.Kit.RangeFirst, p.Kit.RangeLast);
+  OpenPopup(p, 12, 8, 50, 2);
+  c.WriteLn();
+  if (before != 0)
+    c.WriteLn(" Cutted " + FormatInt(RoundHalfAway(100.0 * (1.0 - static_cast<double>(s.PointCount) / before))) + " % of data");
+  CompletionBeep(p);
+  ClosePopup(p);
+}
+
+void AmplifyXData(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 10, 8, 50, 2);
+  c.WriteLn();
+  c.Write(" Factor of amplitude ? : ");
+  double factor = 1.0;
+  EditReal(p, factor);
+  c.WriteLn();
+  const AmplifyResult r = AmplifyPoints(p.Spectrum, factor);
+  if (r.applied) {
+    c.WriteLn(" Amplified X-Data of a factor " + FormatFixed(r.factor, 2, 2));
+    WarnCount(p, kChannelsCut, r.clipped);
+  } else {
+    c.WriteLn(" All data on one channel : nothing amplified");
+    Beep(p, 400, 12);
+  }
+  CompletionBeep(p);
+  ClosePopup(p);
+}
+
+void SortXData(Program& p) {
+  Console& c = p.con;
+  OpenPopup(p, 14, 12, 50, 2);
+  c.WriteLn();
+  SortPoints(p.Spectrum, 1, p.Spectrum.PointCount);
+  c.WriteLn(" Sorted " + FormatInt(p.Spectrum.PointCount) + " data.");
+  CompletionBeep(p);
+  ClosePopup(p);
+}

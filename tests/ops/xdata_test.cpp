@@ -1,0 +1,423 @@
+#include "ops/xdata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "harness.h"
+#include "platform/headless.h"
+#include "shell/kit.h"
+
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+SpectrumData Make(const Points& points) {
+  SpectrumData s;
+  for (const auto& [x, y] : points) {
+    ++s.PointCount;
+    s.XData[s.PointCount] = static_cast<int16_t>(x);
+    s.YData[s.PointCount] = static_cast<int16_t>(y);
+  }
+  return s;
+}
+
+Points PointsOf(const SpectrumData& s) {
+  Points out;
+  for (int i = 1; i <= s.PointCount; ++i) out.emplace_back(s.XData[i], s.YData[i]);
+  return out;
+}
+
+// Nothing of a former point may stay above the count.
+bool ClearAboveCount(const SpectrumData& s) {
+  for (int i = s.PointCount + 1; i <= MaxPoints; ++i)
+    if (s.XData[i] != 0 || s.YData[i] != 0) return false;
+  return true;
+}
+
+// Runs a handler on spectrum with keys, up to its end or to the first key the keys lack.
+template <typename Handler>
+void RunHandler(Session& s, const Points& spectrum, const std::string& keys, Handler handler) {
+  s.Configure();
+  s.p.Spectrum = Make(spectrum);
+  s.Keys(keys);
+  try {
+    handler(s.p);
+  } catch (const ScriptExhausted&) {
+  }
+}
+
+// As many characters as like has, from column left of a row as it showed at a pause.
+std::string Shown(const Session& s, size_t pause, int row, int left, std::string_view like) {
+  return s.PauseRow(pause, row).substr(static_cast<size_t>(left - 1), like.size());
+}
+
+// --- SortPoints ---
+
+TEST(SortPoints, EqualChannelsComeOutInTheOrderOfThePartition) {
+  struct Case {
+    const char* name;
+    Points before, after;
+  } cases[] = {
+      {"mixed", {{5, 1}, {3, 2}, {5, 3}, {1, 4}}, {{1, 4}, {3, 2}, {5, 1}, {5, 3}}},
+      {"four on one channel", {{7, 1}, {7, 2}, {7, 3}, {7, 4}}, {{7, 3}, {7, 4}, {7, 1}, {7, 2}}},
+      {"three on one channel", {{7, 1}, {7, 2}, {7, 3}}, {{7, 3}, {7, 2}, {7, 1}}},
+      {"two on one channel swap", {{7, 1}, {7, 2}}, {{7, 2}, {7, 1}}},
+      {"signed", {{0, 1}, {-32768, 2}, {32767, 3}, {-1, 4}}, {{-32768, 2}, {-1, 4}, {0, 1}, {32767, 3}}},
+      {"one point", {{9, 9}}, {{9, 9}}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SpectrumData s = Make(c.before);
+    SortPoints(s, 1, s.PointCount);
+    EXPECT_EQ(PointsOf(s), c.after) << c.name;
+  }
+}
+
+TEST(SortPoints, FullSpectrumEndsAscendingWithEveryPairKept) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    Points points;
+    for (int i = 0; i < MaxPoints; ++i)
+      points.emplace_back(static_cast<int>(rng() % (round % 2 ? 30 : 65536)) - (round % 2 ? 0 : 32768), i);
+    SpectrumData s = Make(points);
+    SortPoints(s, 1, s.PointCount);
+    Points sorted = PointsOf(s);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
+    std::sort(points.begin(), points.end());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, points);  // the counts stay with their channels
+  }
+}
+
+TEST(SortPoints, SortsOnlyTheGivenIndices) {
+  SpectrumData s = Make({{9, 1}, {8, 2}, {7, 3}, {6, 4}});
+  SortPoints(s, 2, 3);
+  EXPECT_EQ(PointsOf(s), (Points{{9, 1}, {7, 3}, {8, 2}, {6, 4}}));
+}
+
+// --- Traslation ---
+
+TEST(Shift, MovesEveryChannelAndClipsAtTheEnds) {
+  struct Case {
+    Points before;
+    int shift;
+    Points after;
+    int clipped;
+  } cases[] = {
+      {{{3, 1}, {4, 2}}, -5, {{-2, 1}, {-1, 2}}, 0},
+      {{{4, 1}, {3, 2}}, 10, {{14, 1}, {13, 2}}, 0},  // not re-sorted
+      {{{32760, 1}, {-32760, 2}}, 10, {{32767, 1}, {-32750, 2}}, 1},
+      {{{32760, 1}, {-32760, 2}}, -10, {{32750, 1}, {-32768, 2}}, 1},
+      {{}, 7, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SpectrumData s = Make(c.before);
+    EXPECT_EQ(ShiftPoints(s, static_cast<int16_t>(c.shift)), c.clipped);
+    EXPECT_EQ(PointsOf(s), c.after) << c.shift;
+  }
+}
+
+TEST(Shift, ReportsCountAndSignedShift) {
+  Session s;
+  RunHandler(s, {{3, 1}, {4, 2}}, "-5{Enter}", ShiftXData);
+  EXPECT_EQ(Shown(s, 0, 9, 12, " Shift x-data of : -5   "), " Shift x-data of : -5   ");
+  EXPECT_EQ(Shown(s, 0, 10, 12, " Shifted 2 data of -5 "), " Shifted 2 data of -5 ");
+  ASSERT_EQ(s.con.Tones().size(), 1u);
+  EXPECT_EQ(s.con.Tones()[0].hz, 500);
+  EXPECT_EQ(s.con.Tones()[0].ms, 50);
+  EXPECT_EQ(s.Row(10), std::string(80, ' '));  // cleared for the main loop
+}
+
+TEST(Shift, ClippedChannelsAddAWarningUnderTheReport) {
+  Session s;
+  RunHandler(s, {{32000, 1}, {32700, 2}, {0, 3}}, "1000{Enter}", ShiftXData);
+  EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{32767, 1}, {32767, 2}, {1000, 3}}));
+  EXPECT_EQ(Shown(s, 0, 9, 12, " Shifted 3 data of 1000"), " Shifted 3 data of 1000");
+  EXPECT_EQ(Shown(s, 0, 10, 12, " Channels cut to -32768..32767 : 2 "), " Channels cut to -32768..32767 : 2 ");
+  ASSERT_EQ(s.con.Tones().size(), 2u);
+  EXPECT_EQ(s.con.Tones()[0].hz, 400);
+  EXPECT_EQ(s.con.Tones()[1].hz, 500);
+}
+
+// --- Uniform ---
+
+TEST(Uniform, FillsHolesWiderThanTheGap) {
+  struct Case {
+    const char* name;
+    Points before;
+    int dx;
+    Points after;
+    int dxUsed;
+  } cases[] = {
+      {"holes of 3", {{0, 5}, {10, 6}}, 3, {{0, 5}, {3, 0}, {6, 0}, {9, 0}, {10, 6}}, 3},
+      {"gap 0 means 1", {{0, 5}, {3, 6}}, 0, {{0, 5}, {1, 0}, {2, 0}, {3, 6}}, 1},
+      {"negative gap means 1", {{0, 5}, {2, 6}}, -4, {{0, 5}, {1, 0}, {2, 6}}, 1},
+      {"a gap of exactly dx stays", {{0, 5}, {3, 6}}, 3, {{0, 5}, {3, 6}}, 3},
+      {"sorted first", {{10, 6}, {0, 5}}, 5, {{0, 5}, {5, 0}, {10, 6}}, 5},
+      {"equal channels need nothing", {{4, 1}, {4, 2}}, 1, {{4, 2}, {4, 1}}, 1},
+      {"one point", {{4, 1}}, 1, {{4, 1}}, 1},
+      {"none", {}, 1, {}, 1},
+      // 16-bit sums would wrap at the top and keep inserting below the last point.
+      {"whole range", {{-32768, 1}, {32767, 2}}, 32767, {{-32768, 1}, {-1, 0}, {32766, 0}, {32767, 2}}, 32767},
+      {"near the top", {{32760, 1}, {32767, 2}}, 5, {{32760, 1}, {32765, 0}, {32767, 2}}, 5},
+  };
+  for (const Case& c : cases) {
+    SpectrumData s = Make(c.before);
+    const UniformResult r = UniformPoints(s, static_cast<int16_t>(c.dx));
+    EXPECT_EQ(PointsOf(s), c.after) << c.name;
+    EXPECT_EQ(r.dx, c.dxUsed) << c.name;
+    EXPECT_EQ(r.lost, 0) << c.name;
+  }
+}
+
+TEST(Uniform, FullSpectrumLosesItsHighestPoints) {
+  struct Case {
+    const char* name;
+    int below;  // points before the hole: channels 0..below-1
+    int from;   // the rest start here, one channel apart, up to the full count
+    int count;
+    int lost;
+  } cases[] = {
+      {"full: every filler pushes one off", 1, 10, MaxPoints, 9},
+      {"room for one of three", 1, 4, MaxPoints - 1, 2},
+      {"room for all", 1, 3, MaxPoints - 2, 0},
+  };
+  for (const Case& c : cases) {
+    Points points;
+    for (int x = 0; x < c.below; ++x) points.emplace_back(x, 1000 + x);
+    for (int x = c.from; static_cast<int>(points.size()) < c.count; ++x) points.emplace_back(x, 1000 + x);
+    SpectrumData s = Make(points);
+    const UniformResult r = UniformPoints(s, 1);
+    EXPECT_EQ(r.lost, c.lost) << c.name;
+    ASSERT_EQ(s.PointCount, MaxPoints) << c.name;
+    // Channels 0..419 in a row: the fillers (count 0) in the hole, the rest as they were.
+    for (int i = 1; i <= MaxPoints; ++i) {
+      ASSERT_EQ(s.XData[i], i - 1) << c.name;
+      const bool filler = i - 1 >= c.below && i - 1 < c.from;
+      ASSERT_EQ(s.YData[i], filler ? 0 : 1000 + i - 1) << c.name;
+    }
+  }
+}
+
+TEST(Uniform, ReportsAndWarnsOfLostPoints) {
+  Session s;
+  RunHandler(s, {{0, 1}, {10, 1}}, "{Enter}", UniformXData);
+  // The prompt line and the empty line have scrolled up by the time of the beep.
+  EXPECT_EQ(Shown(s, 0, 8, 10, std::string(20, ' ')), std::string(20, ' '));
+  EXPECT_EQ(Shown(s, 0, 9, 10, " Uniformed 11 data with 1 "), " Uniformed 11 data with 1 ");
+  EXPECT_EQ(s.con.Tones().size(), 1u);
+
+  Session prompt;
+  RunHandler(prompt, {{0, 1}, {10, 1}}, "3", UniformXData);
+  const std::string typed = " Maximum \"dx\" without data ? : 3";
+  EXPECT_EQ(prompt.Text(10, 9, static_cast<int>(typed.size())), typed);
+
+  Session full;
+  Points points{{0, 1}};
+  for (int x = 3; x < 3 + MaxPoints - 1; ++x) points.emplace_back(x, 1);
+  RunHandler(full, points, "1{Enter}", UniformXData);
+  EXPECT_EQ(Shown(full, 0, 8, 10, " Uniformed 420 data with 1"), " Uniformed 420 data with 1");
+  EXPECT_EQ(Shown(full, 0, 9, 10, " Points lost at the high end : 2 "), " Points lost at the high end : 2 ");
+  ASSERT_EQ(full.con.Tones().size(), 2u);
+  EXPECT_EQ(full.con.Tones()[0].hz, 400);
+}
+
+// --- Joint ---
+
+TEST(Joint, OnePointPerChannelWithTheSum) {
+  struct Case {
+    const char* name;
+    Points before, after;
+    int joined, clipped;
+  } cases[] = {
+      {"a run of three", {{2, 1}, {2, 2}, {2, 3}, {5, 4}}, {{2, 6}, {5, 4}}, 2, 0},
+      {"repeats apart", {{5, 1}, {2, 2}, {5, 3}, {2, 4}, {9, 0}}, {{2, 6}, {5, 4}, {9, 0}}, 2, 0},
+      {"no repeats", {{1, 1}, {3, 3}}, {{1, 1}, {3, 3}}, 0, 0},
+      {"one point", {{1, 1}}, {{1, 1}}, 0, 0},
+      {"none", {}, {}, 0, 0},
+      {"sum too large", {{1, 30000}, {1, 30000}}, {{1, 32767}}, 1, 1},
+      {"sum too small", {{1, -30000}, {1, -30000}, {2, 1}}, {{1, -32768}, {2, 1}}, 1, 1},
+      // The sort puts 32767 first; a sum clipped at every step would end at 32762.
+      {"total fits", {{1, -5}, {1, 1}, {1, 32767}}, {{1, 32763}}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SpectrumData s = Make(c.before);
+    const JoinResult r = JoinPoints(s);
+    EXPECT_EQ(PointsOf(s), c.after) << c.name;
+    EXPECT_EQ(r.joined, c.joined) << c.name;
+    EXPECT_EQ(r.clipped, c.clipped) << c.name;
+    EXPECT_TRUE(ClearAboveCount(s)) << c.name;
+  }
+}
+
+TEST(Joint, ReportsTheShareJoined) {
+  struct Case {
+    Points points;
+    std::string line;
+  } cases[] = {
+      {{{2, 1}, {2, 2}, {2, 3}, {5, 4}}, " Jointed 50 % of data"},
+      {{{1, 1}}, " Jointed 0 % of data"},
+      {{}, std::string(20, ' ')},  // only the empty line
+  };
+  Points big;  // 420 points, 400 of them joined into others: 95.2 %
+  for (int i = 0; i < MaxPoints; ++i) big.emplace_back(i < 20 ? i : 0, 1);
+  for (const Case& c : cases) {
+    Session s;
+    RunHandler(s, c.points, "", JoinXData);
+    EXPECT_EQ(Shown(s, 0, 13, 14, c.line), c.line);
+    EXPECT_EQ(s.con.Tones().size(), 1u);
+  }
+  Session s;
+  RunHandler(s, big, "", JoinXData);
+  EXPECT_EQ(Shown(s, 0, 13, 14, " Jointed 95 % of data"), " Jointed 95 % of data");
+  EXPECT_EQ(s.p.Spectrum.PointCount, 20);
+  EXPECT_EQ(s.p.Spectrum.YData[1], 401);
+}
+
+// --- Select ---
+
+TEST(Select, KeepsTheRangeAndReportsTheShareCut) {
+  struct Case {
+    const char* keys;
+    Points after;
+    const char* line;
+  } cases[] = {
+      {"3{Enter}5{Enter}", {{3, 3}, {4, 4}, {5, 5}}, " Cutted 70 % of data"},
+      {"20{Enter}30{Enter}", {}, " Cutted 100 % of data"},
+      {"6{Enter}4{Enter}", {}, " Cutted 100 % of data"},  // first above last
+      {"{Enter}{Enter}", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}},
+       " Cutted 0 % of data"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    // Unsorted on purpose: the range is taken on the sorted points.
+    RunHandler(s, {{10, 10}, {9, 9}, {8, 8}, {7, 7}, {6, 6}, {5, 5}, {4, 4}, {3, 3}, {2, 2}, {1, 1}}, c.keys,
+               SelectXData);
+    EXPECT_EQ(PointsOf(s.p.Spectrum), c.after) << c.keys;
+    EXPECT_TRUE(ClearAboveCount(s.p.Spectrum)) << c.keys;
+    EXPECT_EQ(Shown(s, 0, 9, 12, c.line), c.line) << c.keys;
+  }
+  Session empty;
+  RunHandler(empty, {}, "1{Enter}5{Enter}", SelectXData);
+  EXPECT_EQ(Shown(empty, 0, 9, 12, std::string(10, ' ')), std::string(10, ' '));
+  EXPECT_EQ(empty.con.Tones().size(), 1u);
+}
+
+// --- Amplify ---
+
+TEST(Amplify, ScalesAndKeepsChannelsIncreasing) {
+  struct Case {
+    const char* name;
+    Points before;
+    double factor;
+    std::vector<int> after;
+    double used;
+  } cases[] = {
+      {"halves round away from zero", {{3, 0}, {5, 0}, {7, 0}, {9, 0}}, 1.5, {5, 8, 11, 14}, 1.5},
+      {"too small a factor", {{10, 0}, {12, 0}, {14, 0}, {16, 0}}, 0.5, {7, 8, 9, 11}, 1 / 1.5},
+      {"collisions move up", {{0, 0}, {1, 0}, {1, 0}, {2, 0}}, 1, {0, 2, 3, 4}, 2},
+      {"shrinking that keeps spacing", {{0, 0}, {100, 0}, {200, 0}}, 0.5, {0, 50, 100}, 0.5},
+      {"negative channels", {{-3, 0}, {-1, 0}}, 1.5, {-5, -2}, 1.5},
+      {"negative factor", {{0, 0}, {10, 0}}, -1, {0, 2}, 0.2},
+      {"sorted first", {{9, 0}, {3, 0}, {7, 0}, {5, 0}}, 1.5, {5, 8, 11, 14}, 1.5},
+      // The span is 65535 channels, so the mean spacing is far above 1.
+      {"whole range", {{32767, 0}, {-32768, 0}}, 1, {-32768, 32767}, 1},
+      {"empty", {}, 0.25, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SpectrumData s = Make(c.before);
+    const AmplifyResult r = AmplifyPoints(s, c.factor);
+    std::vector<int> channels;
+    for (const auto& [x, y] : PointsOf(s)) channels.push_back(x);
+    EXPECT_EQ(channels, c.after) << c.name;
+    EXPECT_TRUE(r.applied) << c.name;
+    EXPECT_DOUBLE_EQ(r.factor, c.used) << c.name;
+    EXPECT_EQ(r.clipped, 0) << c.name;
+  }
+}
+
+TEST(Amplify, CountsStayWithTheirChannelsAndTopChannelsClip) {
+  SpectrumData s = Make({{20000, 7}, {0, 5}, {10000, 6}});
+  const AmplifyResult r = AmplifyPoints(s, 2);
+  EXPECT_EQ(PointsOf(s), (Points{{0, 5}, {20000, 6}, {32767, 7}}));
+  EXPECT_EQ(r.clipped, 1);
+}
+
+TEST(Amplify, OneChannelOnlyChangesNothingAndSaysWhy) {
+  for (const Points& points : {Points{{4, 1}}, Points{{4, 1}, {4, 2}}}) {
+    Session s;
+    RunHandler(s, points, "3{Enter}", AmplifyXData);
+    SpectrumData expected = Make(points);
+    SortPoints(expected, 1, expected.PointCount);
+    EXPECT_EQ(PointsOf(s.p.Spectrum), PointsOf(expected));
+    EXPECT_EQ(Shown(s, 0, 9, 10, " All data on one channel : nothing amplified"),
+              " All data on one channel : nothing amplified");
+    ASSERT_EQ(s.con.Tones().size(), 2u);
+    EXPECT_EQ(s.con.Tones()[0].hz, 400);
+    EXPECT_EQ(s.con.Tones()[1].hz, 500);
+  }
+}
+
+TEST(Amplify, ReportsTheFactorUsedWithTwoDecimals) {
+  struct Case {
+    Points points;
+    const char* keys;
+    const char* line;
+  } cases[] = {
+      {{{3, 0}, {5, 0}, {7, 0}, {9, 0}}, "1.5{Enter}", " Amplified X-Data of a factor 1.50"},
+      {{{10, 0}, {12, 0}, {14, 0}, {16, 0}}, "0.5{Enter}", " Amplified X-Data of a factor 0.67"},
+      {{{0, 0}, {100, 0}}, "12{Enter}", " Amplified X-Data of a factor 12.00"},
+      {{{0, 0}, {100, 0}}, "x{Enter}", " Amplified X-Data of a factor 1.00"},  // kept 1.0
+  };
+  for (const Case& c : cases) {
+    Session s;
+    RunHandler(s, c.points, c.keys, AmplifyXData);
+    EXPECT_EQ(Shown(s, 0, 9, 10, c.line), c.line) << c.keys;
+  }
+}
+
+// --- Sort ---
+
+TEST(SortCommand, ReportsTheCount) {
+  Session s;
+  RunHandler(s, {{5, 1}, {3, 2}, {5, 3}, {1, 4}}, "", SortXData);
+  EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{1, 4}, {3, 2}, {5, 1}, {5, 3}}));
+  EXPECT_EQ(Shown(s, 0, 13, 14, " Sorted 4 data. "), " Sorted 4 data. ");
+  Session empty;
+  RunHandler(empty, {}, "", SortXData);
+  EXPECT_EQ(Shown(empty, 0, 13, 14, " Sorted 0 data. "), " Sorted 0 data. ");
+}
+
+// --- The menu ---
+
+TEST(XDataMenu, EveryItemRunsItsOperation) {
+  const Points three{{3, 1}, {1, 2}, {2, 3}};
+  struct Case {
+    const char* keys;  // from File > Save
+    Points before, after;
+  } cases[] = {
+      {"{Right}{Right}T{Enter}2{Enter}", three, {{5, 1}, {3, 2}, {4, 3}}},
+      {"{Right}{Right}U{Enter}{Enter}", {{3, 3}, {1, 2}}, {{1, 2}, {2, 0}, {3, 3}}},
+      {"{Right}{Right}J{Enter}", {{2, 1}, {1, 2}, {2, 3}}, {{1, 2}, {2, 4}}},
+      {"{Right}{Right}{Down}{Down}{Down}{Enter}2{Enter}3{Enter}", three, {{2, 3}, {3, 1}}},
+      {"{Right}{Right}A{Enter}2{Enter}", three, {{2, 2}, {4, 3}, {6, 1}}},
+      {"{Right}{Right}S{Enter}", three, {{1, 2}, {2, 3}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Configure();
+    s.p.Spectrum = Make(c.before);
+    s.Loop(c.keys);
+    EXPECT_EQ(PointsOf(s.p.Spectrum), c.after) << c.keys;
+    EXPECT_EQ(s.p.Shell.CurrentMenu, 3) << c.keys;
+  }
+}
+
+}  // namespace
