@@ -14,10 +14,10 @@
 
 namespace {
 
-// channel(i) for i = 0..count-1, counts 1..100 from a fixed seed.
+// channel(i) for i = 0..count-1, counts 1..100, from a fixed seed.
 template <typename Channel>
-SpectrumData Spectrum(int count, Channel channel) {
-  std::mt19937 rng(42);
+SpectrumData Spectrum(int count, Channel channel, unsigned seed = 42) {
+  std::mt19937 rng(seed);
   SpectrumData s;
   s.PointCount = static_cast<int16_t>(count);
   for (int i = 1; i <= count; ++i) {
@@ -27,8 +27,12 @@ SpectrumData Spectrum(int count, Channel channel) {
   return s;
 }
 
-SpectrumData Random() { return Spectrum(MaxPoints, [](int, std::mt19937& r) { return int(r() % 65536) - 32768; }); }
-SpectrumData Ascending() { return Spectrum(MaxPoints, [](int i, std::mt19937&) { return 2 * i; }); }
+int AnyChannel(int, std::mt19937& r) { return static_cast<int>(r() % 65536) - 32768; }
+int EvenChannel(int i, std::mt19937&) { return 2 * i; }
+int OddChannel(int i, std::mt19937&) { return 2 * i + 1; }
+
+SpectrumData Random() { return Spectrum(MaxPoints, AnyChannel); }
+SpectrumData Ascending() { return Spectrum(MaxPoints, EvenChannel); }
 SpectrumData FewChannels() { return Spectrum(MaxPoints, [](int, std::mt19937& r) { return int(r() % 20); }); }
 
 template <typename Operation>
@@ -57,13 +61,15 @@ void BM_SortDescending(benchmark::State& state) {
 }
 BENCHMARK(BM_SortDescending);
 
-// Two ascending runs woven together (0, 2, 4, ..., 1, 3, 5, ...): the slowest input for
-// this quicksort that a search of many thousand inputs found, about n * n / 4 steps.
-void BM_SortWovenRuns(benchmark::State& state) {
-  Run(state, Spectrum(MaxPoints, [](int i, std::mt19937&) { return i < MaxPoints / 2 ? 2 * i : 2 * (i - MaxPoints / 2) + 1; }),
-      [](SpectrumData& s) { SortPoints(s, 1, s.PointCount); });
+// The even channels ascending, then the odd ones (0, 2, 4, ..., 1, 3, 5, ...): about as slow
+// an input for this quicksort as a search of many thousand inputs found, some n * n / 4
+// steps. A merge of two spectra that fill each other's gaps gives just this order.
+void BM_SortEvenThenOdd(benchmark::State& state) {
+  constexpr int kHalf = MaxPoints / 2;
+  const auto channel = [](int i, std::mt19937&) { return i < kHalf ? 2 * i : 2 * (i - kHalf) + 1; };
+  Run(state, Spectrum(MaxPoints, channel), [](SpectrumData& s) { SortPoints(s, 1, s.PointCount); });
 }
-BENCHMARK(BM_SortWovenRuns);
+BENCHMARK(BM_SortEvenThenOdd);
 
 void BM_Shift(benchmark::State& state) {
   Run(state, Random(), [](SpectrumData& s) { benchmark::DoNotOptimize(ShiftPoints(s, 1000)); });
@@ -113,7 +119,7 @@ BENCHMARK(BM_AddSameChannels);
 
 // No partners: 840 points, sorted whole, the upper half lost.
 void BM_SubtractInterleaved(benchmark::State& state) {
-  const SpectrumData saved = Spectrum(MaxPoints, [](int i, std::mt19937&) { return 2 * i + 1; });
+  const SpectrumData saved = Spectrum(MaxPoints, OddChannel);
   Run(state, Ascending(), [&](SpectrumData& s) {
     benchmark::DoNotOptimize(MergeSavedPoints(s, saved, -1));
     SortPoints(s, 1, s.PointCount);
@@ -122,10 +128,10 @@ void BM_SubtractInterleaved(benchmark::State& state) {
 BENCHMARK(BM_SubtractInterleaved);
 
 // Two halves of one spectrum, every other channel each: the merge appends the saved half
-// behind the loaded one, two ascending runs that the sort has to weave together.
+// behind the loaded one, the slow order of BM_SortEvenThenOdd.
 void BM_AddInterleavedHalves(benchmark::State& state) {
-  const SpectrumData saved = Spectrum(MaxPoints / 2, [](int i, std::mt19937&) { return 2 * i + 1; });
-  Run(state, Spectrum(MaxPoints / 2, [](int i, std::mt19937&) { return 2 * i; }), [&](SpectrumData& s) {
+  const SpectrumData saved = Spectrum(MaxPoints / 2, OddChannel);
+  Run(state, Spectrum(MaxPoints / 2, EvenChannel), [&](SpectrumData& s) {
     benchmark::DoNotOptimize(MergeSavedPoints(s, saved, 1));
     SortPoints(s, 1, s.PointCount);
   });
@@ -134,11 +140,10 @@ BENCHMARK(BM_AddInterleavedHalves);
 
 void BM_AddRandom(benchmark::State& state) {
   const SpectrumData saved = Random();
-  Run(state, Spectrum(MaxPoints, [](int, std::mt19937& r) { return int(r() % 65536) - 32768; }),
-      [&](SpectrumData& s) {
-        benchmark::DoNotOptimize(MergeSavedPoints(s, saved, 1));
-        SortPoints(s, 1, s.PointCount);
-      });
+  Run(state, Spectrum(MaxPoints, AnyChannel, 7), [&](SpectrumData& s) {
+    benchmark::DoNotOptimize(MergeSavedPoints(s, saved, 1));
+    SortPoints(s, 1, s.PointCount);
+  });
 }
 BENCHMARK(BM_AddRandom);
 

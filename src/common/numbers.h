@@ -15,7 +15,9 @@ int16_t TruncToInt16(double value);
 // Clamped to the 16-bit range: a channel or count that would leave it stops at -32768 or
 // 32767 instead of wrapping round to the other end of the scale.
 constexpr int16_t Saturate16(int64_t value) {
-  return value > INT16_MAX ? int16_t{INT16_MAX} : value < INT16_MIN ? int16_t{INT16_MIN} : static_cast<int16_t>(value);
+  return value > INT16_MAX   ? int16_t{INT16_MAX}
+         : value < INT16_MIN ? int16_t{INT16_MIN}
+                             : static_cast<int16_t>(value);
 }
 
 // Plain decimal; right-aligned with blanks in a field of width characters, never cut.

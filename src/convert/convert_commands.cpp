@@ -92,16 +92,11 @@ Output ChooseOutput(const Program& p, std::string_view answer, const std::string
   return out;
 }
 
+// Saturate16, counting the values it cuts.
 int16_t Saturate(int64_t v, int64_t& saturated) {
-  if (v > INT16_MAX) {
-    ++saturated;
-    return INT16_MAX;
-  }
-  if (v < INT16_MIN) {
-    ++saturated;
-    return INT16_MIN;
-  }
-  return static_cast<int16_t>(v);
+  const int16_t s = Saturate16(v);
+  saturated += s != v;
+  return s;
 }
 
 // "0000" to "9999", the first digit in the low byte.

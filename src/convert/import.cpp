@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/numbers.h"
 #include "platform/dosfs.h"
 #include "shell/kit.h"
 
@@ -56,8 +57,8 @@ constexpr int kGreen = 2;
   const auto digits = static_cast<int64_t>(LeadingDigits(p + sign, end, length, after));
   if (length == 0) return 0;
   const int64_t v = sign ? -digits : digits;
-  cut = v > INT16_MAX || v < INT16_MIN;
-  value = static_cast<int16_t>(cut ? (v > 0 ? INT16_MAX : INT16_MIN) : v);
+  value = Saturate16(v);
+  cut = value != v;
   return sign + length;
 }
 
@@ -78,15 +79,8 @@ IntegerText IntegerScanner::Result() const {
     return r;
   }
   const int64_t v = negative_ ? -magnitude_ : magnitude_;
-  if (v > INT16_MAX) {
-    r.value = INT16_MAX;
-    r.saturated = true;
-  } else if (v < INT16_MIN) {
-    r.value = INT16_MIN;
-    r.saturated = true;
-  } else {
-    r.value = static_cast<int16_t>(v);
-  }
+  r.value = Saturate16(v);
+  r.saturated = r.value != v;
   return r;
 }
 
@@ -289,12 +283,8 @@ ImportReader::Token ImportReader::ReadInteger(int16_t& value) {
     if (length > 0 && after <= ' ') {
       cur_ = q + length;
       const int64_t v = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
-      if (v > INT16_MAX || v < INT16_MIN) {
-        ++saturated_;
-        value = v > 0 ? INT16_MAX : INT16_MIN;
-      } else {
-        value = static_cast<int16_t>(v);
-      }
+      value = Saturate16(v);
+      saturated_ += value != v;
       return Token::Number;
     }
   }

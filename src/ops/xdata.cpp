@@ -26,7 +26,7 @@ UniformResult UniformPoints(SpectrumData& s, int16_t dx) {
   for (int i = 1; i < s.PointCount; ++i) {
     const int t = s.XData[i] + r.dx;
     if (s.XData[i + 1] <= t) continue;
-    // Full: the points still move up, and the last one falls off the end.
+    // The points after i move up one place; in a full spectrum the last one falls off.
     const int top = std::min<int>(s.PointCount, MaxPoints - 1);
     std::copy_backward(s.XData.begin() + i + 1, s.XData.begin() + top + 1, s.XData.begin() + top + 2);
     std::copy_backward(s.YData.begin() + i + 1, s.YData.begin() + top + 1, s.YData.begin() + top + 2);
@@ -133,7 +133,8 @@ void JoinXData(Program& p) {
   c.WriteLn();
   const int before = p.Spectrum.PointCount;
   const JoinResult r = JoinPoints(p.Spectrum);
-  if (before != 0) c.WriteLn(" Jointed " + FormatInt(RoundHalfAway(100.0 * r.joined / before)) + " % of data");
+  if (before != 0)
+    c.WriteLn(" Jointed " + FormatInt(RoundHalfAway(100.0 * r.joined / before)) + " % of data");
   WarnCount(p, kCountsCut, r.clipped);
   CompletionBeep(p);
   ClosePopup(p);
@@ -148,8 +149,10 @@ void SelectXData(Program& p) {
   SelectPoints(s, p.Kit.RangeFirst, p.Kit.RangeLast);
   OpenPopup(p, 12, 8, 50, 2);
   c.WriteLn();
-  if (before != 0)
-    c.WriteLn(" Cutted " + FormatInt(RoundHalfAway(100.0 * (1.0 - static_cast<double>(s.PointCount) / before))) + " % of data");
+  if (before != 0) {
+    const double removed = 1.0 - static_cast<double>(s.PointCount) / before;
+    c.WriteLn(" Cutted " + FormatInt(RoundHalfAway(100.0 * removed)) + " % of data");
+  }
   CompletionBeep(p);
   ClosePopup(p);
 }

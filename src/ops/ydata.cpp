@@ -86,6 +86,12 @@ std::optional<int32_t> ReadWholeNumber(std::string line) {
   return ParseInt32(line);
 }
 
+// SavedSpectrum as every item leaves it: the points of the spectrum and (0, 0) above them.
+void SaveSpectrumCopy(Program& p) {
+  p.SavedSpectrum = p.Spectrum;
+  ClearAbove(p.SavedSpectrum);
+}
+
 void AddOrSubtract(Program& p, bool subtract) {
   Console& c = p.con;
   DrawFilePanel(p);
@@ -158,11 +164,6 @@ void Normalize(Program& p) {
 }
 
 }  // namespace
-
-void SaveSpectrumCopy(Program& p) {
-  p.SavedSpectrum = p.Spectrum;
-  ClearAbove(p.SavedSpectrum);
-}
 
 MergeResult MergeSavedPoints(SpectrumData& s, const SpectrumData& saved, int loadedSign) {
   MergedChannels x{};

@@ -9,9 +9,6 @@
 // Y-Data item 1..5. Every item first copies the spectrum into SavedSpectrum.
 void YDataOperation(Program& p, int16_t item);
 
-// SavedSpectrum as every item keeps it: the points of the spectrum and (0, 0) above them.
-void SaveSpectrumCopy(Program& p);
-
 struct MergeResult {
   int clipped = 0;  // counts that did not fit
   int lost = 0;     // points beyond the 420 that fit, cut off at the high channels

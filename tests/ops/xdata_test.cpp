@@ -10,35 +10,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "ops/ops_fixture.h"
 #include "platform/headless.h"
 #include "shell/kit.h"
 
 namespace {
 
-using Points = std::vector<std::pair<int, int>>;
-
-SpectrumData Make(const Points& points) {
-  SpectrumData s;
-  for (const auto& [x, y] : points) {
-    ++s.PointCount;
-    s.XData[s.PointCount] = static_cast<int16_t>(x);
-    s.YData[s.PointCount] = static_cast<int16_t>(y);
-  }
-  return s;
-}
-
-Points PointsOf(const SpectrumData& s) {
-  Points out;
-  for (int i = 1; i <= s.PointCount; ++i) out.emplace_back(s.XData[i], s.YData[i]);
-  return out;
-}
-
-// Nothing of a former point may stay above the count.
-bool ClearAboveCount(const SpectrumData& s) {
-  for (int i = s.PointCount + 1; i <= MaxPoints; ++i)
-    if (s.XData[i] != 0 || s.YData[i] != 0) return false;
-  return true;
-}
+using namespace ops_test;
 
 // Runs a handler on spectrum with keys, up to its end or to the first key the keys lack.
 template <typename Handler>
@@ -50,11 +28,6 @@ void RunHandler(Session& s, const Points& spectrum, const std::string& keys, Han
     handler(s.p);
   } catch (const ScriptExhausted&) {
   }
-}
-
-// As many characters as like has, from column left of a row as it showed at a pause.
-std::string Shown(const Session& s, size_t pause, int row, int left, std::string_view like) {
-  return s.PauseRow(pause, row).substr(static_cast<size_t>(left - 1), like.size());
 }
 
 // --- SortPoints ---
@@ -127,8 +100,8 @@ TEST(Shift, MovesEveryChannelAndClipsAtTheEnds) {
 TEST(Shift, ReportsCountAndSignedShift) {
   Session s;
   RunHandler(s, {{3, 1}, {4, 2}}, "-5{Enter}", ShiftXData);
-  EXPECT_EQ(Shown(s, 0, 9, 12, " Shift x-data of : -5   "), " Shift x-data of : -5   ");
-  EXPECT_EQ(Shown(s, 0, 10, 12, " Shifted 2 data of -5 "), " Shifted 2 data of -5 ");
+  EXPECT_TRUE(ShownAt(s, 0, 9, 12, " Shift x-data of : -5   "));
+  EXPECT_TRUE(ShownAt(s, 0, 10, 12, " Shifted 2 data of -5 "));
   ASSERT_EQ(s.con.Tones().size(), 1u);
   EXPECT_EQ(s.con.Tones()[0].hz, 500);
   EXPECT_EQ(s.con.Tones()[0].ms, 50);
@@ -139,8 +112,8 @@ TEST(Shift, ClippedChannelsAddAWarningUnderTheReport) {
   Session s;
   RunHandler(s, {{32000, 1}, {32700, 2}, {0, 3}}, "1000{Enter}", ShiftXData);
   EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{32767, 1}, {32767, 2}, {1000, 3}}));
-  EXPECT_EQ(Shown(s, 0, 9, 12, " Shifted 3 data of 1000"), " Shifted 3 data of 1000");
-  EXPECT_EQ(Shown(s, 0, 10, 12, " Channels cut to -32768..32767 : 2 "), " Channels cut to -32768..32767 : 2 ");
+  EXPECT_TRUE(ShownAt(s, 0, 9, 12, " Shifted 3 data of 1000"));
+  EXPECT_TRUE(ShownAt(s, 0, 10, 12, " Channels cut to -32768..32767 : 2 "));
   ASSERT_EQ(s.con.Tones().size(), 2u);
   EXPECT_EQ(s.con.Tones()[0].hz, 400);
   EXPECT_EQ(s.con.Tones()[1].hz, 500);
@@ -165,7 +138,8 @@ TEST(Uniform, FillsHolesWiderThanTheGap) {
       {"one point", {{4, 1}}, 1, {{4, 1}}, 1},
       {"none", {}, 1, {}, 1},
       // 16-bit sums would wrap at the top and keep inserting below the last point.
-      {"whole range", {{-32768, 1}, {32767, 2}}, 32767, {{-32768, 1}, {-1, 0}, {32766, 0}, {32767, 2}}, 32767},
+      {"whole range", {{-32768, 1}, {32767, 2}}, 32767,
+       {{-32768, 1}, {-1, 0}, {32766, 0}, {32767, 2}}, 32767},
       {"near the top", {{32760, 1}, {32767, 2}}, 5, {{32760, 1}, {32765, 0}, {32767, 2}}, 5},
   };
   for (const Case& c : cases) {
@@ -210,8 +184,8 @@ TEST(Uniform, ReportsAndWarnsOfLostPoints) {
   Session s;
   RunHandler(s, {{0, 1}, {10, 1}}, "{Enter}", UniformXData);
   // The prompt line and the empty line have scrolled up by the time of the beep.
-  EXPECT_EQ(Shown(s, 0, 8, 10, std::string(20, ' ')), std::string(20, ' '));
-  EXPECT_EQ(Shown(s, 0, 9, 10, " Uniformed 11 data with 1 "), " Uniformed 11 data with 1 ");
+  EXPECT_TRUE(ShownAt(s, 0, 8, 10, std::string(20, ' ')));
+  EXPECT_TRUE(ShownAt(s, 0, 9, 10, " Uniformed 11 data with 1 "));
   EXPECT_EQ(s.con.Tones().size(), 1u);
 
   Session prompt;
@@ -223,8 +197,8 @@ TEST(Uniform, ReportsAndWarnsOfLostPoints) {
   Points points{{0, 1}};
   for (int x = 3; x < 3 + MaxPoints - 1; ++x) points.emplace_back(x, 1);
   RunHandler(full, points, "1{Enter}", UniformXData);
-  EXPECT_EQ(Shown(full, 0, 8, 10, " Uniformed 420 data with 1"), " Uniformed 420 data with 1");
-  EXPECT_EQ(Shown(full, 0, 9, 10, " Points lost at the high end : 2 "), " Points lost at the high end : 2 ");
+  EXPECT_TRUE(ShownAt(full, 0, 8, 10, " Uniformed 420 data with 1"));
+  EXPECT_TRUE(ShownAt(full, 0, 9, 10, " Points lost at the high end : 2 "));
   ASSERT_EQ(full.con.Tones().size(), 2u);
   EXPECT_EQ(full.con.Tones()[0].hz, 400);
 }
@@ -271,12 +245,12 @@ TEST(Joint, ReportsTheShareJoined) {
   for (const Case& c : cases) {
     Session s;
     RunHandler(s, c.points, "", JoinXData);
-    EXPECT_EQ(Shown(s, 0, 13, 14, c.line), c.line);
+    EXPECT_TRUE(ShownAt(s, 0, 13, 14, c.line));
     EXPECT_EQ(s.con.Tones().size(), 1u);
   }
   Session s;
   RunHandler(s, big, "", JoinXData);
-  EXPECT_EQ(Shown(s, 0, 13, 14, " Jointed 95 % of data"), " Jointed 95 % of data");
+  EXPECT_TRUE(ShownAt(s, 0, 13, 14, " Jointed 95 % of data"));
   EXPECT_EQ(s.p.Spectrum.PointCount, 20);
   EXPECT_EQ(s.p.Spectrum.YData[1], 401);
 }
@@ -302,11 +276,11 @@ TEST(Select, KeepsTheRangeAndReportsTheShareCut) {
                SelectXData);
     EXPECT_EQ(PointsOf(s.p.Spectrum), c.after) << c.keys;
     EXPECT_TRUE(ClearAboveCount(s.p.Spectrum)) << c.keys;
-    EXPECT_EQ(Shown(s, 0, 9, 12, c.line), c.line) << c.keys;
+    EXPECT_TRUE(ShownAt(s, 0, 9, 12, c.line)) << c.keys;
   }
   Session empty;
   RunHandler(empty, {}, "1{Enter}5{Enter}", SelectXData);
-  EXPECT_EQ(Shown(empty, 0, 9, 12, std::string(10, ' ')), std::string(10, ' '));
+  EXPECT_TRUE(ShownAt(empty, 0, 9, 12, std::string(10, ' ')));
   EXPECT_EQ(empty.con.Tones().size(), 1u);
 }
 
@@ -357,8 +331,7 @@ TEST(Amplify, OneChannelOnlyChangesNothingAndSaysWhy) {
     SpectrumData expected = Make(points);
     SortPoints(expected, 1, expected.PointCount);
     EXPECT_EQ(PointsOf(s.p.Spectrum), PointsOf(expected));
-    EXPECT_EQ(Shown(s, 0, 9, 10, " All data on one channel : nothing amplified"),
-              " All data on one channel : nothing amplified");
+    EXPECT_TRUE(ShownAt(s, 0, 9, 10, " All data on one channel : nothing amplified"));
     ASSERT_EQ(s.con.Tones().size(), 2u);
     EXPECT_EQ(s.con.Tones()[0].hz, 400);
     EXPECT_EQ(s.con.Tones()[1].hz, 500);
@@ -379,7 +352,7 @@ TEST(Amplify, ReportsTheFactorUsedWithTwoDecimals) {
   for (const Case& c : cases) {
     Session s;
     RunHandler(s, c.points, c.keys, AmplifyXData);
-    EXPECT_EQ(Shown(s, 0, 9, 10, c.line), c.line) << c.keys;
+    EXPECT_TRUE(ShownAt(s, 0, 9, 10, c.line)) << c.keys;
   }
 }
 
@@ -389,10 +362,10 @@ TEST(SortCommand, ReportsTheCount) {
   Session s;
   RunHandler(s, {{5, 1}, {3, 2}, {5, 3}, {1, 4}}, "", SortXData);
   EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{1, 4}, {3, 2}, {5, 1}, {5, 3}}));
-  EXPECT_EQ(Shown(s, 0, 13, 14, " Sorted 4 data. "), " Sorted 4 data. ");
+  EXPECT_TRUE(ShownAt(s, 0, 13, 14, " Sorted 4 data. "));
   Session empty;
   RunHandler(empty, {}, "", SortXData);
-  EXPECT_EQ(Shown(empty, 0, 13, 14, " Sorted 0 data. "), " Sorted 0 data. ");
+  EXPECT_TRUE(ShownAt(empty, 0, 13, 14, " Sorted 0 data. "));
 }
 
 // --- The menu ---

@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "ops/ops_fixture.h"
 #include "ops/xdata.h"
 #include "platform/headless.h"
 
 namespace {
 
-using Points = std::vector<std::pair<int, int>>;
-
-SpectrumData Make(const Points& points) {
-  SpectrumData s;
-  for (const auto& [x, y] : points) {
-    ++s.PointCount;
-    s.XData[s.PointCount] = static_cast<int16_t>(x);
-    s.YData[s.PointCount] = static_cast<int16_t>(y);
-  }
-  return s;
-}
-
-Points PointsOf(const SpectrumData& s) {
-  Points out;
-  for (int i = 1; i <= s.PointCount; ++i) out.emplace_back(s.XData[i], s.YData[i]);
-  return out;
-}
+using namespace ops_test;
 
 std::vector<int> CountsOf(const SpectrumData& s) {
   std::vector<int> out;
@@ -60,11 +45,6 @@ void RunItem(Session& s, const Points& spectrum, int item, const std::string& ke
   }
 }
 
-// As many characters as like has, from column left of a row as it showed at a pause.
-std::string Shown(const Session& s, size_t pause, int row, int left, std::string_view like) {
-  return s.PauseRow(pause, row).substr(static_cast<size_t>(left - 1), like.size());
-}
-
 void UseConstant(Program& p, double a) {
   p.Model.FunctionSelection = "2" + std::string(SelectionSize - 1, ' ');
   p.Model.SelectionLength = 1;
@@ -81,7 +61,8 @@ TEST(Merge, EverySavedPointFindsItsChannelOrIsAppended) {
     Points after;  // before the sort
     int clipped;
   } cases[] = {
-      {"add with and without partners", {{2, 5}, {3, 7}}, {{1, 10}, {2, 20}}, 1, {{2, 25}, {3, 7}, {1, 10}}, 0},
+      {"add with and without partners", {{2, 5}, {3, 7}}, {{1, 10}, {2, 20}}, 1,
+       {{2, 25}, {3, 7}, {1, 10}}, 0},
       {"subtract", {{2, 5}, {3, 7}}, {{1, 10}, {2, 20}}, -1, {{2, 15}, {3, -7}, {1, 10}}, 0},
       {"channel 0 only in the former points", {{1, 1}}, {{0, 5}}, 1, {{1, 1}, {0, 5}}, 0},
       {"two former points of one channel", {{1, 1}}, {{4, 1}, {4, 2}}, 1, {{1, 1}, {4, 3}}, 0},
@@ -167,8 +148,8 @@ TEST(AddSpectrum, AddsOrSubtractsTheFileAndSortsKeepingTheName) {
     EXPECT_EQ(PointsOf(s.p.Spectrum), c.after) << c.item;
     EXPECT_EQ(PointsOf(s.p.SavedSpectrum), (Points{{2, 20}, {1, 10}})) << c.item;
     EXPECT_EQ(s.p.CurrentName, "NONAME.VLM");
-    EXPECT_EQ(Shown(s, 0, 9, 14, c.line), c.line) << c.item;
-    EXPECT_EQ(Shown(s, 1, 9, 14, " Sorting ... "), " Sorting ... ") << c.item;
+    EXPECT_TRUE(ShownAt(s, 0, 9, 14, c.line)) << c.item;
+    EXPECT_TRUE(ShownAt(s, 1, 9, 14, " Sorting ... ")) << c.item;
     EXPECT_EQ(s.backend.pauses.size(), 2u) << c.item;
     EXPECT_EQ(s.con.MonotonicMicros() - start, c.ms * 1000) << c.item;
     EXPECT_TRUE(s.con.Tones().empty()) << c.item;
@@ -192,7 +173,7 @@ TEST(AddSpectrum, FailedLoadOnlySorts) {
     EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{1, 10}, {2, 20}})) << item;
     ASSERT_EQ(s.con.Tones().size(), 1u);
     EXPECT_EQ(s.con.Tones()[0].hz, 300);  // Load's own message
-    EXPECT_EQ(Shown(s, 1, 1, 1, " Sorting ... "), " Sorting ... ") << item;
+    EXPECT_TRUE(ShownAt(s, 1, 1, 1, " Sorting ... ")) << item;
   }
 }
 
@@ -205,8 +186,8 @@ TEST(AddSpectrum, LostAndClippedPointsAreReportedUnderSorting) {
   EXPECT_EQ(s.p.Spectrum.PointCount, MaxPoints);
   EXPECT_EQ(s.p.Spectrum.XData[MaxPoints], MaxPoints - 1);
   EXPECT_EQ(s.p.Spectrum.YData[1], 32767);
-  EXPECT_EQ(Shown(s, 1, 9, 14, " Points lost at the high end : 2 "), " Points lost at the high end : 2 ");
-  EXPECT_EQ(Shown(s, 2, 9, 14, " Counts cut to -32768..32767 : 1 "), " Counts cut to -32768..32767 : 1 ");
+  EXPECT_TRUE(ShownAt(s, 1, 9, 14, " Points lost at the high end : 2 "));
+  EXPECT_TRUE(ShownAt(s, 2, 9, 14, " Counts cut to -32768..32767 : 1 "));
   ASSERT_EQ(s.con.Tones().size(), 2u);
   EXPECT_EQ(s.con.Tones()[0].hz, 400);
   EXPECT_EQ(s.con.Tones()[1].hz, 400);
@@ -257,7 +238,7 @@ TEST(Filter, AsksTheRangeAndShowsItsLineWithoutBeep) {
   // Not sorted: the range is the indices AskChannelRange finds in the order as it stands,
   // from the first channel of at least 2 to the last of at most 2.
   EXPECT_EQ(PointsOf(s.p.Spectrum), (Points{{1, 10}, {3, 6}, {2, 6}}));
-  EXPECT_EQ(Shown(s, 0, 8, 14, " Filtered function from spectrum ... "), " Filtered function from spectrum ... ");
+  EXPECT_TRUE(ShownAt(s, 0, 8, 14, " Filtered function from spectrum ... "));
   EXPECT_EQ(s.backend.pauses.size(), 1u);
   EXPECT_TRUE(s.con.Tones().empty());
   EXPECT_EQ(PointsOf(s.p.SavedSpectrum), (Points{{1, 10}, {3, 10}, {2, 10}}));
@@ -311,8 +292,8 @@ TEST(Delete, ReportsTheShareDeleted) {
     s.Keys(c.keys);
     YDataOperation(s.p, 4);
     EXPECT_EQ(static_cast<size_t>(s.p.Spectrum.PointCount), c.remaining) << c.keys;
-    EXPECT_EQ(Shown(s, 0, 11, 10, " Y-value of data to delete ?  : "), " Y-value of data to delete ?  : ");
-    EXPECT_EQ(Shown(s, 0, 12, 10, c.line), c.line) << c.keys;
+    EXPECT_TRUE(ShownAt(s, 0, 11, 10, " Y-value of data to delete ?  : "));
+    EXPECT_TRUE(ShownAt(s, 0, 12, 10, c.line)) << c.keys;
     ASSERT_EQ(s.con.Tones().size(), 1u);
     EXPECT_EQ(s.con.Tones()[0].hz, 500);
   }
@@ -364,9 +345,9 @@ TEST(Normalize, AsksTheTotalOnALine) {
     s.Keys(c.keys);
     YDataOperation(s.p, 5);
     EXPECT_EQ(CountsOf(s.p.Spectrum), c.after) << c.keys;
-    EXPECT_EQ(Shown(s, 0, 10, 10, " The spectrum has 40 events. "), " The spectrum has 40 events. ") << c.keys;
-    EXPECT_EQ(Shown(s, 0, 11, 10, " How much events do you need ? : "), " How much events do you need ? : ");
-    EXPECT_EQ(Shown(s, 0, 12, 10, c.line), c.line) << c.keys;
+    EXPECT_TRUE(ShownAt(s, 0, 10, 10, " The spectrum has 40 events. ")) << c.keys;
+    EXPECT_TRUE(ShownAt(s, 0, 11, 10, " How much events do you need ? : "));
+    EXPECT_TRUE(ShownAt(s, 0, 12, 10, c.line)) << c.keys;
     EXPECT_EQ(s.con.Tones().size(), c.tones) << c.keys;
   }
 }
