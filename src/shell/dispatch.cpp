@@ -1,7 +1,5 @@
 #include "shell/dispatch.h"
 
-#include <string>
-
 #include "convert/convert_commands.h"
 #include "files/config.h"
 #include "files/file_panel.h"
@@ -10,29 +8,17 @@
 #include "files/video_mode.h"
 #include "generate/montecarlo.h"
 #include "generate/regular.h"
+#include "generate/series.h"
 #include "model/formula.h"
 #include "model/function.h"
 #include "ops/data_editor.h"
 #include "ops/xdata.h"
 #include "ops/ydata.h"
+#include "output/heading.h"
+#include "output/regression.h"
+#include "output/subfiles.h"
 #include "shell/kit.h"
-#include "shell/menu.h"
 #include "viewer/viewer.h"
-
-namespace {
-
-// Items whose commands are still to come say so in a popup and return.
-void NotAvailable(Program& p, int menu, int item) {
-  std::string label = MenuLabel(p, menu, item);
-  while (!label.empty() && label.back() == ' ') label.pop_back();
-  OpenPopup(p, 15, 8, 50, 2);
-  p.con.WriteLn();
-  p.con.Write(" " + label + " : this command is not available yet");
-  ReadKeyIdle(p);
-  ClosePopup(p);
-}
-
-}  // namespace
 
 void Dispatch(Program& p, int menu, int item) {
   switch (menu * 10 + item) {
@@ -72,13 +58,19 @@ void Dispatch(Program& p, int menu, int item) {
     case 62: ImportCommand(p, ImportMode::Bin); return;
     case 63: MakeDataCommand(p, MakeMode::YData); return;
     case 64: MakeDataCommand(p, MakeMode::XData); return;
+    case 71: ProduceRegression(p); return;
+    case 72: EditHeading(p); return;
+    case 73: DivideIntoSubFiles(p); return;
     case 81: MontecarloSpectrum(p, 0, p.Settings.BinDimension); return;
     case 82: RegularSpectrum(p, 0, p.Settings.BinDimension); return;
+    case 83: SpectrumSeries(p, 0); return;
+    case 84: SpectrumSeries(p, 1); return;
+    case 85: CreationOptions(p); return;
     case 91: OptionsDialog(p); return;
     case 92: AskFilter(p); return;
     case 93: ChooseVideoMode(p); return;
     case 94: SaveConfiguration(p); return;
-    default: NotAvailable(p, menu, item); return;
+    default: return;  // no such item
   }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "platform/backend.h"
+#include "shell/dispatch.h"
 #include "shell/kit.h"
+#include "shell/menu.h"
 
 namespace {
 
@@ -104,13 +107,22 @@ TEST(MainLoop, NameShowsUpperCasedAndIsStoredSo) {
   EXPECT_EQ(s.p.CurrentName, "ABC.VLM");
 }
 
-TEST(MainLoop, ItemsStillToComeSayItAndReturn) {
-  Session s;
-  s.Run("{Left}{Left}{Left}{Enter}");  // Produce > Regression
-  EXPECT_NE(s.Row(9).find("Regression : this command is not available yet"), std::string::npos);
-  s.Loop("x");
-  EXPECT_EQ(s.p.Shell.CurrentMenu, 7);
-  EXPECT_EQ(s.Text(4, 1, 36), "Create an output file for Regression");
+TEST(MainLoop, NoItemSaysItIsStillToCome) {
+  // Every item runs its command up to its first question (or to its end); none stops at
+  // the notice of a command that is not built.
+  for (int menu = 1; menu <= MenuCount; ++menu) {
+    for (int item = 1; item <= Menu(menu).items; ++item) {
+      Session s;
+      s.Configure();
+      try {
+        Dispatch(s.p, menu, item);
+      } catch (const ScriptExhausted&) {
+      } catch (const ProgramExit&) {
+      }
+      for (int row = 1; row <= ScreenRows; ++row)
+        EXPECT_EQ(s.Row(row).find("not available yet"), std::string::npos) << menu << "." << item;
+    }
+  }
 }
 
 TEST(Quit, AnyKeyButYEndsWithoutSaving) {
