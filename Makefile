@@ -23,8 +23,10 @@ asan: setup
 	@cmake --build --preset asan
 	@ctest --preset asan -LE e2e
 
+# Every benchmark and a summary of the tracked figures (about a minute; BENCH_ARGS=--quick
+# leaves out the 100 MB conversions).
 bench: build
-	@./build/veldmark_bench
+	@python3 scripts/bench-report $(BENCH_ARGS) build/veldmark_bench
 
 clean:
 	@rm -rf build build-asan

@@ -310,9 +310,18 @@ std::optional<double> ParseReal(std::string_view text) {
   auto result = std::from_chars(text.data() + number_start, text.data() + text.size(), value,
                                 std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    // Too small to hold reads as zero, the nearest value there is; too large is an error.
-    if (order >= 0) return std::nullopt;
-    value = 0;
+    // Too small to hold reads as zero, the nearest value there is; too large is an error,
+    // except up to the default real form of the largest real (1.7976931349E+308), which
+    // rounds it up past itself: a value the program writes must read back.
+    if (order >= 0) {
+      long double wide = 0;
+      const auto w = std::from_chars(text.data() + number_start, text.data() + text.size(), wide,
+                                     std::chars_format::general);
+      if (w.ec != std::errc() || wide > 1.7976931349e308L) return std::nullopt;
+      value = std::numeric_limits<double>::max();
+    } else {
+      value = 0;
+    }
   } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
     return std::nullopt;
   }

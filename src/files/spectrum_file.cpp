@@ -26,6 +26,9 @@ void LoadFailed(Program& p, const std::string& message) {
 }
 
 void SaveFailed(Program& p, const std::string& name, const std::string& reason) {
+  // After the Y of a replace the cursor is still on that line, where the reason would be
+  // cut off at the frame's edge.
+  if (p.con.WhereX() != 1) p.con.WriteLn();
   p.con.WriteLn(" Cannot save " + name + " : " + reason);
   Beep(p, 300, 12);
 }

@@ -44,7 +44,9 @@ std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, s
       const std::string_view number = name.substr(5);
       double seconds = 0;
       const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-      if (ec != std::errc() || end != number.data() + number.size() || seconds < 0 || seconds > 86400) {
+      // Written so that a "nan", which from_chars reads, fails it too: no NaN may reach the
+      // conversion to milliseconds below.
+      if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0 && seconds <= 86400)) {
         error = "bad wait time in {" + std::string(name) + "}";
         return std::nullopt;
       }

@@ -208,6 +208,9 @@ TEST(ParseRealTest, AcceptsTheUsualNotation) {
       {"3.14159265358979323846264338327950288", 3.141592653589793},
       {"1E-999", 0.0},  // below the smallest double: the nearest value is zero
       {"4.9406564584124654E-324", 5e-324},
+      // The default real form of the largest real lies just above it, and reads as it.
+      {"1.7976931349E+308", std::numeric_limits<double>::max()},
+      {"-1.7976931349E+308", -std::numeric_limits<double>::max()},
   };
   for (const Case& c : cases) {
     std::optional<double> read = ParseReal(c.text);
@@ -220,7 +223,8 @@ TEST(ParseRealTest, RejectsEverythingElse) {
   const char* cases[] = {"",     "  ",    "+",     "-",     ".",      "e5",   "1e",
                          "1e+",  "inf",   "-inf",  "nan",   "0x1p3",  "1,5",  "1.5 ",
                          "1..5", "1.5.2", "--1",   "1e5.5", "\x1b",   " - 1", "$10",
-                         "1E999", "-1E999", "1E99999999999999999999"};
+                         "1E999", "-1E999", "1E99999999999999999999", "1.797693135E+308",
+                         "1.79769313490001E+308"};
   for (const char* text : cases) EXPECT_EQ(ParseReal(text), std::nullopt) << '"' << text << '"';
 }
 

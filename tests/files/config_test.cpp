@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "files/config.h"
 #include "files/video_mode.h"
@@ -165,6 +166,22 @@ TEST(Configuration, SaveAndReadBackGiveTheSameSettings) {
   EXPECT_EQ(q.Settings.HeadingLines[1], "line one");
   EXPECT_EQ(q.Settings.HeadingLines[2], "");
   EXPECT_EQ(q.Settings.HeadingLines[3], std::string(140, 'h'));
+}
+
+// The largest real is written rounded up, past itself: it must still read back.
+TEST(Configuration, TheLargestRealSurvivesSaving) {
+  Session s;
+  s.Configure();
+  const double largest = std::numeric_limits<double>::max();
+  s.p.Settings.ZoomY = largest;
+  s.p.Model.ParameterTable[1] = -largest;
+  SaveConfiguration(s.p);
+  EXPECT_NE(ReadFile("MOLVIRA.CFG").find(" 1.7976931349E+308"), std::string::npos);
+
+  Session back(ReadFile("MOLVIRA.CFG"));
+  back.Configure();
+  EXPECT_EQ(back.p.Settings.ZoomY, largest);
+  EXPECT_EQ(back.p.Model.ParameterTable[1], -largest);
 }
 
 TEST(Configuration, AwkwardFilesReadSafely) {

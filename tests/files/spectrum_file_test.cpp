@@ -264,6 +264,25 @@ TEST(Save, ReadOnlyFolderIsReportedAndTheOldFileStays) {
   EXPECT_EQ(s.con.Tones().back().hz, 300);
 }
 
+// A replace that fails says why in full: the reason used to run on after the "Y" of the
+// question and was cut off at the frame's edge.
+TEST(Save, FailedReplaceShowsTheWholeReason) {
+  Session s;
+  s.Configure();
+  WriteFile("data/DATA.VLM", "MOLVIRA\r\n1 1\r\n");
+  std::filesystem::create_directory("data/DATA.BAK");  // where the backup must go: no link there
+  s.p.Spectrum = MakeSpectrum({{2, 2}});
+  s.Loop("{Enter}DATA.VLM{Enter}Y");
+  EXPECT_EQ(ReadFile("data/DATA.VLM"), "MOLVIRA\r\n1 1\r\n");
+  ASSERT_FALSE(s.con.Tones().empty());
+  EXPECT_EQ(s.con.Tones().back().hz, 300);
+  bool shown = false;
+  for (size_t k = 0; k < s.backend.pauses.size(); ++k)
+    for (int row = 8; row <= 10; ++row)
+      shown = shown || s.PauseRow(k, row).find(" Cannot save DATA.VLM : file exists") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
 // --- New ---
 
 TEST(New, YesEmptiesTheSpectrumAnythingElseKeepsIt) {

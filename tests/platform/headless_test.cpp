@@ -31,7 +31,8 @@ TEST(KeyScript, WaitsAndErrors) {
   EXPECT_TRUE(steps[0].isWait);
   EXPECT_EQ(steps[0].waitMs, 2000);
   EXPECT_EQ(steps[2].waitMs, 500);
-  for (const char* bad : {"{Enter", "{Foo}", "{Wait}", "{Wait x}", "{Wait -1}", "{wait 1}"}) {
+  for (const char* bad : {"{Enter", "{Foo}", "{Wait}", "{Wait x}", "{Wait -1}", "{wait 1}", "{Wait nan}",
+                          "{Wait NAN(1)}", "{Wait inf}"}) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
