@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/key_script.h"
 #include "platform/terminal.h"
+#include "platform/window.h"
 #include "program.h"
 #include "shell/program_run.h"
 
@@ -20,7 +21,7 @@ namespace {
 struct Options {
   bool headless = false;
   std::string keys, keysFile, dump, png, tones, gtext, graphics = "auto";
-  bool attrs = false, mute = false;
+  bool attrs = false, mute = false, window = false;
   int64_t seed = -1;
 };
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   app.add_option("--graphics", o.graphics, "How the terminal shows graphics")
       ->check(CLI::IsMember({"auto", "sixel", "kitty", "blocks"}));
   app.add_flag("--mute", o.mute, "No sound");
+  app.add_flag("--window", o.window, "Run in a window of its own instead of the terminal");
   CLI11_PARSE(app, argc, argv);
 
   std::unique_ptr<Backend> backend;
@@ -88,9 +90,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     backend = std::make_unique<HeadlessBackend>(std::move(*steps));
+  } else if (o.window) {
+    std::string error;
+    backend = MakeWindowBackend(error, o.mute);
+    if (!backend) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
   } else {
     std::string error;
-    backend = MakeTerminalBackend(error, ParseGraphicsOption(o.graphics).value_or(GraphicsOption::Auto));
+    backend = MakeTerminalBackend(error, ParseGraphicsOption(o.graphics).value_or(GraphicsOption::Auto), o.mute);
     if (!backend) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;

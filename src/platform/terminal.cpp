@@ -29,6 +29,7 @@
 
 #include <sys/ioctl.h>
 
+#include "platform/audio.h"
 #include "platform/framebuffer.h"
 #include "platform/glyphs.h"
 #include "platform/half_blocks.h"
@@ -172,7 +173,7 @@ void EndCursesAtExit() {
 
 class TerminalBackend final : public Backend {
  public:
-  explicit TerminalBackend(GraphicsOption graphics) : graphicsOption_(graphics) {}
+  TerminalBackend(GraphicsOption graphics, bool mute) : graphicsOption_(graphics), speaker_(mute) {}
   ~TerminalBackend() override { Stop(); }
 
   void Present(const TextScreen& screen) override;
@@ -184,6 +185,9 @@ class TerminalBackend final : public Backend {
   TimeOfDay Now() override;
   int64_t MonotonicMicros() override;
   void Sleep(int ms) override;
+  // Through the sound card when there is one (opened at the first tone); never the bell.
+  void SoundOn(int hz) override { speaker_.On(hz); }
+  void SoundOff() override { speaker_.Off(); }
   void Shutdown(const TextScreen& lastScreen) override;
 
  private:
@@ -228,6 +232,8 @@ class TerminalBackend final : public Backend {
   const Framebuffer* graphics_ = nullptr;  // while the graphics screen is showing
   uint64_t graphicsVersion_ = 0;
   bool graphicsDrawn_ = false;
+
+  Speaker speaker_;
 };
 
 bool TerminalBackend::Start() {
@@ -656,7 +662,7 @@ bool CheckTerminalType(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics) {
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics, bool mute) {
   if (!isatty(STDIN_FILENO)) {
     error = "veldmark: standard input is not a terminal (use --headless with --keys for scripted runs)";
     return nullptr;
@@ -666,5 +672,5 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption 
     return nullptr;
   }
   if (!CheckTerminalType(error)) return nullptr;
-  return std::make_unique<TerminalBackend>(graphics);
+  return std::make_unique<TerminalBackend>(graphics, mute);
 }

@@ -1,0 +1,427 @@
+// The window: SDL2 video for the screen and the keyboard, SDL2 audio for the speaker. The
+// picture is put together in memory, one 0xRRGGBB pixel per screen pixel, and scaled to the
+// window by the renderer with nearest-neighbour sampling, so cells stay sharp at any size.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <deque>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "platform/cell_font.h"
+#include "platform/framebuffer.h"
+#include "platform/screen.h"
+#include "platform/terminal_detail.h"
+
+namespace {
+
+constexpr int kTextWidth = ScreenCols * cell_font::kWidth;     // 640
+constexpr int kTextHeight = ScreenRows * cell_font::kHeight;   // 400
+// The cursor is on for one half period and off for the other, at the pace of a PC's text
+// cursor (16 frames of 60 Hz each way).
+constexpr int64_t kBlinkHalfMicros = 266667;
+// A text cursor is the bottom two rows of its cell, in the cell's text colour.
+constexpr int kCursorFirstRow = cell_font::kHeight - 2;
+
+int64_t Micros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, WindowDeleter>;
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(bool mute) : speaker_(mute) {
+    for (int b = 0; b < 256; ++b) glyphs_[static_cast<size_t>(b)] = cell_font::Glyph(static_cast<uint8_t>(b));
+  }
+  ~WindowBackend() override { Close(); }
+
+  bool Open(std::string& error);
+
+  void Present(const TextScreen& screen) override;
+  void PresentGraphics(const Framebuffer& fb) override;
+  void LeaveGraphics() override;
+  bool KeyWaiting() override;
+  bool WaitForKey(int timeoutMs) override;
+  uint8_t ReadKey() override;
+  TimeOfDay Now() override;
+  int64_t MonotonicMicros() override { return Micros(); }
+  void Sleep(int ms) override;
+  void SoundOn(int hz) override { speaker_.On(hz); }
+  void SoundOff() override { speaker_.Off(); }
+  void Shutdown(const TextScreen& lastScreen) override;
+
+  WindowPicture Picture();
+
+ private:
+  void Close();
+  // Waits up to timeoutMs (0: not at all) for events, then handles every one that is there.
+  void Pump(int timeoutMs);
+  void Handle(const SDL_Event& e);
+  void Push(uint8_t b) { keys_.push_back(b); }
+  void PushExtended(uint8_t scan) {
+    keys_.push_back(0);
+    keys_.push_back(scan);
+  }
+  static bool CursorPhaseOn() { return Micros() / kBlinkHalfMicros % 2 == 0; }
+  static int MsToNextBlink() {
+    const int64_t left = kBlinkHalfMicros - Micros() % kBlinkHalfMicros;
+    return static_cast<int>(left / 1000) + 1;
+  }
+  // Redraws the text screen when the cursor's blink phase has changed.
+  void Blink();
+  void Compose();
+  void Show();
+
+  bool open_ = false, everShown_ = false;
+  SdlPtr<SDL_Window> window_;
+  SdlPtr<SDL_Renderer> renderer_;
+  SdlPtr<SDL_Texture> texture_;
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(Framebuffer::Width * Framebuffer::Height, 0);
+  std::array<cell_font::GlyphRows, 256> glyphs_{};
+
+  std::array<Cell, ScreenCols * ScreenRows> cells_{};
+  int cursorCol_ = 1, cursorRow_ = 1;
+  const TextScreen* lastScreen_ = nullptr;
+  uint64_t lastVersion_ = 0;
+  bool haveText_ = false, cursorDrawn_ = false;
+
+  const Framebuffer* graphics_ = nullptr;
+  uint64_t graphicsVersion_ = 0;
+
+  std::deque<uint8_t> keys_;
+  Speaker speaker_;
+};
+
+bool WindowBackend::Open(std::string& error) {
+  // Ctrl-C in the terminal that started the window ends the program as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("veldmark: cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  open_ = true;
+  // Without a display SDL falls back to drivers that draw into memory only: a window nobody
+  // could see or type into. Those are for tests, which ask for them by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || *asked == '\0')) {
+    error = "veldmark: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    Close();
+    return false;
+  }
+  // The largest whole multiple of the graphics screen that fits the desktop comfortably.
+  int scale = 1;
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
+    scale = std::max(1, std::min(desktop.w * 9 / 10 / Framebuffer::Width, desktop.h * 9 / 10 / Framebuffer::Height));
+  window_.reset(SDL_CreateWindow("VELDMARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 Framebuffer::Width * scale, Framebuffer::Height * scale,
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (renderer_)
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     Framebuffer::Width, Framebuffer::Height));
+  if (!texture_) {
+    error = std::string("veldmark: cannot open a window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowBackend::Close() {
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  open_ = false;
+}
+
+void WindowBackend::Compose() {
+  if (graphics_ != nullptr) {
+    const std::span<const uint8_t> pixels = graphics_->Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) frame_[i] = kVgaPalette[pixels[i] & 15];
+    graphicsVersion_ = graphics_->Version();
+    return;
+  }
+  const bool cursorOn = CursorPhaseOn();
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int col = 0; col < ScreenCols; ++col) {
+      const Cell cell = cells_[static_cast<size_t>(row * ScreenCols + col)];
+      const cell_font::GlyphRows& g = glyphs_[cell.ch];
+      const uint32_t fg = kVgaPalette[cell.attr & 15], bg = kVgaPalette[cell.attr >> 4];
+      const bool cursorHere = cursorOn && col == cursorCol_ - 1 && row == cursorRow_ - 1;
+      for (int y = 0; y < cell_font::kHeight; ++y) {
+        uint32_t* out = &frame_[static_cast<size_t>((row * cell_font::kHeight + y) * kTextWidth + col * cell_font::kWidth)];
+        const bool solid = cursorHere && y >= kCursorFirstRow;
+        for (int x = 0; x < cell_font::kWidth; ++x) out[x] = solid || cell_font::Lit(g, x, y) ? fg : bg;
+      }
+    }
+  }
+  cursorDrawn_ = cursorOn;
+}
+
+void WindowBackend::Show() {
+  if (!texture_) return;
+  const int height = graphics_ != nullptr ? Framebuffer::Height : kTextHeight;
+  const SDL_Rect area{0, 0, Framebuffer::Width, height};
+  SDL_UpdateTexture(texture_.get(), &area, frame_.data(), Framebuffer::Width * static_cast<int>(sizeof(uint32_t)));
+  SDL_RenderSetLogicalSize(renderer_.get(), Framebuffer::Width, height);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
+  SDL_RenderPresent(renderer_.get());
+  if (!everShown_) {
+    SDL_ShowWindow(window_.get());
+    everShown_ = true;
+  }
+}
+
+void WindowBackend::Present(const TextScreen& screen) {
+  if (!texture_ || graphics_ != nullptr) return;
+  if (haveText_ && &screen == lastScreen_ && screen.Version() == lastVersion_ && cursorDrawn_ == CursorPhaseOn())
+    return;
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int col = 1; col <= ScreenCols; ++col) cells_[static_cast<size_t>((row - 1) * ScreenCols + col - 1)] = screen.At(col, row);
+  cursorCol_ = screen.CursorCol();
+  cursorRow_ = screen.CursorRow();
+  lastScreen_ = &screen;
+  lastVersion_ = screen.Version();
+  haveText_ = true;
+  Compose();
+  Show();
+}
+
+void WindowBackend::PresentGraphics(const Framebuffer& fb) {
+  if (!texture_) return;
+  if (graphics_ == &fb && fb.Version() == graphicsVersion_) return;
+  graphics_ = &fb;
+  Compose();
+  Show();
+}
+
+void WindowBackend::LeaveGraphics() {
+  if (graphics_ == nullptr) return;
+  graphics_ = nullptr;
+  // The text screen comes back at the next Present, whole.
+  haveText_ = false;
+}
+
+void WindowBackend::Blink() {
+  if (graphics_ != nullptr || !haveText_ || cursorDrawn_ == CursorPhaseOn()) return;
+  Compose();
+  Show();
+}
+
+void WindowBackend::Pump(int timeoutMs) {
+  if (!open_) return;
+  SDL_Event e;
+  if (timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) : SDL_PollEvent(&e)) {
+    Handle(e);
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+}
+
+void WindowBackend::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      // The window is closing: the program is asked to quit the way File > Quit asks (Esc
+      // picks Quit on the menu bar, Enter takes it), so the question whether to save the
+      // spectrum comes up instead of the work being thrown away.
+      Push(27);
+      Push(13);
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (graphics_ != nullptr || haveText_) Show();
+      }
+      return;
+    case SDL_TEXTINPUT: {
+      // UTF-8 in; ASCII stays itself, the rest becomes its byte of the PC character set.
+      const std::string_view text(e.text.text);
+      for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+          cp = cp << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+        i += length;
+        if (cp >= 32 && cp < 127) {
+          Push(static_cast<uint8_t>(cp));
+        } else if (const int pc = terminal_detail::PcByteOf(cp); pc >= 0) {
+          Push(static_cast<uint8_t>(pc));
+        }
+      }
+      return;
+    }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const Uint16 mod = e.key.keysym.mod;
+      if (key >= SDLK_F1 && key <= SDLK_F10) {
+        PushExtended(static_cast<uint8_t>(59 + (key - SDLK_F1)));
+        return;
+      }
+      // Control with a letter gives no text: it is the control byte, as on the console.
+      if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+        Push(static_cast<uint8_t>(key - SDLK_a + 1));
+        return;
+      }
+      switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: Push(13); return;
+        case SDLK_BACKSPACE: Push(8); return;
+        case SDLK_ESCAPE: Push(27); return;
+        case SDLK_TAB:
+          if (mod & KMOD_SHIFT) PushExtended(15);
+          else Push(9);
+          return;
+        case SDLK_UP: PushExtended(72); return;
+        case SDLK_DOWN: PushExtended(80); return;
+        case SDLK_LEFT: PushExtended(75); return;
+        case SDLK_RIGHT: PushExtended(77); return;
+        case SDLK_HOME: PushExtended(71); return;
+        case SDLK_END: PushExtended(79); return;
+        case SDLK_PAGEUP: PushExtended(73); return;
+        case SDLK_PAGEDOWN: PushExtended(81); return;
+        case SDLK_INSERT: PushExtended(82); return;
+        case SDLK_DELETE: PushExtended(83); return;
+        default: break;
+      }
+      // The keypad without Num Lock is the cursor block, as on the PC keyboard; with it, the
+      // digits come as text.
+      if (mod & KMOD_NUM) return;
+      switch (key) {
+        case SDLK_KP_8: PushExtended(72); return;
+        case SDLK_KP_2: PushExtended(80); return;
+        case SDLK_KP_4: PushExtended(75); return;
+        case SDLK_KP_6: PushExtended(77); return;
+        case SDLK_KP_7: PushExtended(71); return;
+        case SDLK_KP_1: PushExtended(79); return;
+        case SDLK_KP_9: PushExtended(73); return;
+        case SDLK_KP_3: PushExtended(81); return;
+        case SDLK_KP_0: PushExtended(82); return;
+        case SDLK_KP_PERIOD: PushExtended(83); return;
+        default: return;
+      }
+    }
+    default: return;
+  }
+}
+
+bool WindowBackend::KeyWaiting() {
+  Pump(0);
+  Blink();
+  return !keys_.empty();
+}
+
+bool WindowBackend::WaitForKey(int timeoutMs) {
+  Pump(0);
+  if (!keys_.empty()) return true;
+  const int64_t deadline = MonotonicMicros() + static_cast<int64_t>(timeoutMs) * 1000;
+  for (;;) {
+    Blink();
+    const int64_t left = deadline - MonotonicMicros();
+    if (left <= 0 || !open_) return false;
+    Pump(static_cast<int>(std::min<int64_t>(left / 1000 + 1, MsToNextBlink())));
+    if (!keys_.empty()) return true;
+  }
+}
+
+uint8_t WindowBackend::ReadKey() {
+  // After Shutdown there is no keyboard any more; Esc is the answer that backs out of anything.
+  if (!open_) return 27;
+  Pump(0);
+  while (keys_.empty()) {
+    Blink();
+    Pump(MsToNextBlink());
+  }
+  const uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowBackend::Sleep(int ms) {
+  // The window keeps answering (and the cursor blinking) through a pause; keys typed
+  // meanwhile wait in the queue.
+  const int64_t deadline = MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  for (;;) {
+    const int64_t left = deadline - MonotonicMicros();
+    if (left <= 0) return;
+    if (!open_) {
+      SDL_Delay(static_cast<Uint32>(left / 1000 + 1));
+      return;
+    }
+    Pump(static_cast<int>(std::min<int64_t>((left + 999) / 1000, MsToNextBlink())));
+    Blink();
+  }
+}
+
+TimeOfDay WindowBackend::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+void WindowBackend::Shutdown(const TextScreen& lastScreen) {
+  if (!open_) return;
+  speaker_.Off();
+  // A program that ends before it showed anything (an error line it wrote at start-up)
+  // leaves that text on the terminal it was started from, as the terminal backend does.
+  if (!everShown_) {
+    const std::string text = terminal_detail::ScreenText(lastScreen);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  Close();
+}
+
+WindowPicture WindowBackend::Picture() {
+  WindowPicture picture;
+  if (!texture_) return picture;
+  picture.width = Framebuffer::Width;
+  picture.height = graphics_ != nullptr ? Framebuffer::Height : kTextHeight;
+  // Drawn once more into a texture of the screen's own size and read back from there, so the
+  // picture does not depend on the window's size.
+  SdlPtr<SDL_Texture> target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                                picture.width, picture.height));
+  if (!target || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) return {};
+  const SDL_Rect area{0, 0, picture.width, picture.height};
+  SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
+  picture.pixels.resize(static_cast<size_t>(picture.width * picture.height));
+  const int status = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
+                                          picture.width * static_cast<int>(sizeof(uint32_t)));
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  if (status != 0) return {};
+  for (uint32_t& p : picture.pixels) p &= 0xFFFFFF;
+  return picture;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(std::string& error, bool mute) {
+  auto backend = std::make_unique<WindowBackend>(mute);
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+WindowPicture ReadWindowPicture(Backend& backend) {
+  auto* window = dynamic_cast<WindowBackend*>(&backend);
+  return window ? window->Picture() : WindowPicture{};
+}
