@@ -47,7 +47,9 @@ int WriteDumps(const Options& o, const Console& con, const Framebuffer& fb) {
   if (!o.dump.empty()) write(o.dump, WriteDumpFile(o.dump, TextDump(con, o.attrs)));
   if (!o.tones.empty()) write(o.tones, WriteDumpFile(o.tones, ToneDump(con.Tones())));
   if (!o.gtext.empty()) write(o.gtext, WriteDumpFile(o.gtext, GraphicsTextDump(fb)));
-  if (!o.png.empty()) write(o.png, WritePng(o.png, fb));
+  // Whichever screen is on display at the end is the picture: the graphics screen while it is
+  // open, else the text screen as the window would show it.
+  if (!o.png.empty()) write(o.png, con.ShowingGraphics() ? WritePng(o.png, fb) : WriteTextPng(o.png, con));
   return status;
 }
 
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   app.add_option("--keys-file", o.keysFile, "File holding the key script")->excludes(keysOpt);
   app.add_option("--dump", o.dump, "Write the text screen here at the end");
   app.add_flag("--attrs", o.attrs, "Add the colour attributes to the text dump");
-  app.add_option("--png", o.png, "Write the graphics screen here at the end (PNG)");
+  app.add_option("--png", o.png, "Write the screen shown at the end here (PNG)");
   app.add_option("--tones", o.tones, "Write the tones sounded here (FREQ MS per line)");
   app.add_option("--gtext", o.gtext, "Write the texts drawn on the graphics screen here");
   app.add_option("--seed", o.seed, "Fix the random generator for reproducible runs")->check(CLI::NonNegativeNumber);

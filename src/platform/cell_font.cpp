@@ -147,4 +147,14 @@ GlyphRows Glyph(uint8_t ch) {
   return Mark();
 }
 
+void PaintCell(std::span<uint32_t> picture, int stride, int left, int top, const GlyphRows& glyph, uint32_t fg,
+               uint32_t bg, int solidFrom) {
+  for (int y = 0; y < kHeight; ++y) {
+    const std::span<uint32_t> row =
+        picture.subspan(static_cast<size_t>((top + y) * stride + left), static_cast<size_t>(kWidth));
+    const bool solid = y >= solidFrom;
+    for (int x = 0; x < kWidth; ++x) row[static_cast<size_t>(x)] = solid || Lit(glyph, x, y) ? fg : bg;
+  }
+}
+
 }  // namespace cell_font

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace cell_font {
 
@@ -20,6 +21,13 @@ GlyphRows Glyph(uint8_t ch);
 inline bool Lit(const GlyphRows& rows, int x, int y) {
   return (rows[static_cast<std::size_t>(y)] >> (kWidth - 1 - x) & 1) != 0;
 }
+
+// Paints one cell into a picture of 0xRRGGBB pixels, stride pixels to a row, with the cell's
+// top left pixel at (left, top): lit pixels in fg, the rest in bg. The rows from solidFrom
+// down are all fg, which is how the window shows its cursor; kHeight leaves the cell as it is.
+// The window and the PNG of the text screen both draw through here, so they cannot differ.
+void PaintCell(std::span<uint32_t> picture, int stride, int left, int top, const GlyphRows& glyph, uint32_t fg,
+               uint32_t bg, int solidFrom = kHeight);
 
 namespace detail {
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;  // ' ' .. '~'

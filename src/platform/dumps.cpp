@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "platform/cell_font.h"
 #include "platform/glyphs.h"
 
 const std::array<uint32_t, 16> kVgaPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
@@ -54,16 +57,18 @@ std::string WriteDumpFile(const std::string& path, const std::string& text) {
   return {};
 }
 
-std::string WritePng(const std::string& path, const Framebuffer& fb) {
+namespace {
+
+// pixels holds 0xRRGGBB values, width to a row.
+std::string WriteRgbPng(const std::string& path, std::span<const uint32_t> pixels, int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = Framebuffer::Width;
-  image.height = Framebuffer::Height;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb;
-  rgb.reserve(fb.Pixels().size() * 3);
-  for (uint8_t index : fb.Pixels()) {
-    const uint32_t c = kVgaPalette[index & 15];
+  rgb.reserve(pixels.size() * 3);
+  for (uint32_t c : pixels) {
     rgb.push_back(static_cast<png_byte>(c >> 16));
     rgb.push_back(static_cast<png_byte>(c >> 8));
     rgb.push_back(static_cast<png_byte>(c));
@@ -71,4 +76,26 @@ std::string WritePng(const std::string& path, const Framebuffer& fb) {
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
     return image.message[0] ? image.message : "cannot write the PNG file";
   return {};
+}
+
+}  // namespace
+
+std::string WritePng(const std::string& path, const Framebuffer& fb) {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(fb.Pixels().size());
+  for (uint8_t index : fb.Pixels()) pixels.push_back(kVgaPalette[index & 15]);
+  return WriteRgbPng(path, pixels, Framebuffer::Width, Framebuffer::Height);
+}
+
+std::string WriteTextPng(const std::string& path, const TextScreen& screen) {
+  constexpr int width = ScreenCols * cell_font::kWidth, height = ScreenRows * cell_font::kHeight;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int col = 1; col <= ScreenCols; ++col) {
+      const Cell cell = screen.At(col, row);
+      cell_font::PaintCell(pixels, width, (col - 1) * cell_font::kWidth, (row - 1) * cell_font::kHeight,
+                           cell_font::Glyph(cell.ch), kVgaPalette[cell.attr & 15], kVgaPalette[cell.attr >> 4]);
+    }
+  }
+  return WriteRgbPng(path, pixels, width, height);
 }

@@ -166,11 +166,8 @@ void WindowBackend::Compose() {
       const cell_font::GlyphRows& g = glyphs_[cell.ch];
       const uint32_t fg = kVgaPalette[cell.attr & 15], bg = kVgaPalette[cell.attr >> 4];
       const bool cursorHere = cursorOn && col == cursorCol_ - 1 && row == cursorRow_ - 1;
-      for (int y = 0; y < cell_font::kHeight; ++y) {
-        uint32_t* out = &frame_[static_cast<size_t>((row * cell_font::kHeight + y) * kTextWidth + col * cell_font::kWidth)];
-        const bool solid = cursorHere && y >= kCursorFirstRow;
-        for (int x = 0; x < cell_font::kWidth; ++x) out[x] = solid || cell_font::Lit(g, x, y) ? fg : bg;
-      }
+      cell_font::PaintCell(frame_, kTextWidth, col * cell_font::kWidth, row * cell_font::kHeight, g, fg, bg,
+                           cursorHere ? kCursorFirstRow : cell_font::kHeight);
     }
   }
   cursorDrawn_ = cursorOn;

@@ -164,6 +164,163 @@ for row in "${import_cases[@]}"; do
   no_temporaries "$DATA"
 done
 
+# --- shared by the writers of regression files and numbered series ------------------------
+# regression_of TARGET VLM: the regression file a spectrum file gives, made here from the
+# file itself: the heading lines of MOLVIRA.CFG, then every point from the first one with
+# counts, as " x      y" (1), "x,y" (2) or "x-y" (3), each line ended by CR LF.
+regression_of() {
+  {
+    awk '{ sub(/\r$/, "") } /^--- END/ { on = 0 } on { printf "%s\r\n", $0 } /^--- BEGIN/ { on = 1 }' "$RUN/MOLVIRA.CFG"
+    awk -v t="$1" 'NR > 1 { sub(/\r$/, ""); if ($2 != 0) seen = 1
+      if (!seen) next
+      if (t == 1) printf " %s      %s\r\n", $1, $2; else if (t == 2) printf "%s,%s\r\n", $1, $2; else printf "%s-%s\r\n", $1, $2 }' "$2"
+  }
+}
+# An old file of NAME in the data folder, kept aside in $WORK/old/NAME to compare with.
+old_file() {
+  mkdir -p "$WORK/old"
+  printf 'old %s\r\n' "$1" >"$DATA/$1"
+  cp "$DATA/$1" "$WORK/old/$1"
+}
+still_old() { same_bytes "$WORK/old/$1" "$DATA/$1" "the old file"; }
+
+# --- Produce > Regression over an existing output -------------------------------------------
+# GAUSS.VLM is loaded and its regression file made with an open end channel; the extension
+# is the Regression setting's (the first number of its line in MOLVIRA.CFG).
+REGRESSION_KEYS="{Down}{Enter}GAUSS.VLM{Enter}{Left}{Left}{Left}{Enter}{Enter}"
+# setting | faults
+regression_cases=(
+  "1|"
+  "2|"
+  "3|"
+  "1|FAILIO_WRITE_BYTES=100"
+  "1|FAILIO_WRITE_CALL=1 FAILIO_ERRNO=EIO"
+  "1|FAILIO_FSYNC_CALL=1 FAILIO_ERRNO=EIO"
+  "1|FAILIO_RENAME_CALL=1"
+  "3|FAILIO_WRITE_BYTES=100"
+)
+extensions=("" ROZ MRT TOV)
+for row in "${regression_cases[@]}"; do
+  IFS='|' read -r target faults <<<"$row"
+  out=GAUSS.${extensions[$target]}
+  CASE="regression $out ${faults:-no fault}"
+  fresh
+  sed -i "s/^1 \(1 60 \)/$target \1/" "$RUN/MOLVIRA.CFG"
+  grep -q "^$target 1 60 " "$RUN/MOLVIRA.CFG" || fail "no Regression setting $target in MOLVIRA.CFG"
+  old_file "$out"
+  # shellcheck disable=SC2086
+  run "$REGRESSION_KEYS" $faults
+  if [ -z "$faults" ]; then
+    regression_of "$target" "$DATA/GAUSS.VLM" >"$WORK/want"
+    same_bytes "$WORK/want" "$DATA/$out" "the whole new file"
+    expect_no_failure_tone
+  else
+    still_old "$out"
+    expect_failure_tone
+  fi
+  same_bytes "$DEMO/data/GAUSS.VLM" "$DATA/GAUSS.VLM" "the loaded spectrum untouched"
+  no_temporaries "$DATA"
+done
+
+# --- Produce > Sub-files over existing files ------------------------------------------------
+# GAUSS.VLM is divided into SUB01..SUB03.VLM, all three there before. The files are written
+# one after the other at the end, so a fault in file k leaves files 1..k-1 whole and new,
+# and file k and the later ones old. A file holds at least 7 and at most 9 bytes for each of
+# GAUSS's 201 points (counts up to 995) after its 9-byte first line: 2000 bytes in all end
+# inside the second file.
+SUBFILE_KEYS="{Down}{Enter}GAUSS.VLM{Enter}{Left}{Left}{Left}{Up}{Enter}3{Enter}SUB{Enter}"
+# files new after | faults
+subfile_cases=(
+  "3|"
+  "0|FAILIO_WRITE_CALL=1 FAILIO_ERRNO=EIO"
+  "1|FAILIO_WRITE_BYTES=2000"
+  "1|FAILIO_WRITE_CALL=2 FAILIO_ERRNO=EIO"
+  "2|FAILIO_FSYNC_CALL=5 FAILIO_ERRNO=EIO"
+  "1|FAILIO_RENAME_CALL=2"
+)
+# whole_share FILE: the first line, then GAUSS's x values in order, each with a share of
+# its counts.
+whole_share() {
+  awk 'FNR == NR { if (FNR > 1) { sub(/\r$/, ""); x[FNR] = $1; y[FNR] = $2; n = FNR } next }
+       { sub(/\r$/, "") }
+       FNR == 1 { bad = $0 != "MOLVIRA"; next }
+       { if ($1 != x[FNR] || $2 !~ /^[0-9]+$/ || $2 + 0 > y[FNR] + 0) bad = 1 }
+       END { exit bad || FNR != n }' "$DEMO/data/GAUSS.VLM" "$1" || fail "$(basename "$1") is not a whole share of GAUSS.VLM"
+}
+for row in "${subfile_cases[@]}"; do
+  IFS='|' read -r made faults <<<"$row"
+  CASE="sub-files ${faults:-no fault}"
+  fresh
+  for k in 1 2 3; do old_file "SUB0$k.VLM"; done
+  # shellcheck disable=SC2086
+  run "$SUBFILE_KEYS" $faults
+  for k in 1 2 3; do
+    if [ "$k" -le "$made" ]; then whole_share "$DATA/SUB0$k.VLM"; else still_old "SUB0$k.VLM"; fi
+  done
+  if [ -z "$faults" ]; then
+    # Nothing lost or made up: the shares add up to the spectrum, point by point.
+    paste -d ' ' "$DATA/SUB01.VLM" "$DATA/SUB02.VLM" "$DATA/SUB03.VLM" |
+      awk 'NR > 1 { sub(/\r$/, ""); printf "%s %d\r\n", $1, $2 + $4 + $6; next } { print "MOLVIRA\r" }' >"$WORK/sum"
+    same_bytes "$DEMO/data/GAUSS.VLM" "$WORK/sum" "the sum of the shares"
+    expect_no_failure_tone
+  else
+    expect_failure_tone
+  fi
+  no_temporaries "$DATA"
+done
+
+# --- Create > More Montecarlos over existing files ------------------------------------------
+# Three spectra of 500 events, MC01..MC03.VLM, each followed by its MC0k.ROZ. Old MC01.VLM,
+# MC02.VLM and MC02.ROZ are there. Each file is one write, one fsync of the file and one of
+# the folder, one rename, in the order MC01.VLM MC01.ROZ MC02.VLM MC02.ROZ MC03.VLM MC03.ROZ.
+# The first two files hold about 1420 and 2650 bytes (the events fall at random, the sizes
+# move by tens): 4200 bytes in all end inside MC02.VLM.
+SERIES_KEYS="{Left}{Left}{Down}{Down}{Enter}Y3{Enter}500{Enter}MC{Enter}Y{Enter}{Enter}"
+# files new after, of the six in order | faults
+series_cases=(
+  "6|"
+  "2|FAILIO_WRITE_CALL=3"
+  "2|FAILIO_WRITE_BYTES=4200"
+  "2|FAILIO_FSYNC_CALL=5 FAILIO_ERRNO=EIO"
+  "2|FAILIO_RENAME_CALL=3"
+  "3|FAILIO_WRITE_CALL=4 FAILIO_ERRNO=EIO"
+  "3|FAILIO_RENAME_CALL=4"
+)
+series_files=(MC01.VLM MC01.ROZ MC02.VLM MC02.ROZ MC03.VLM MC03.ROZ)
+for row in "${series_cases[@]}"; do
+  IFS='|' read -r made faults <<<"$row"
+  CASE="more montecarlos ${faults:-no fault}"
+  fresh
+  for f in MC01.VLM MC02.VLM MC02.ROZ; do old_file "$f"; done
+  # shellcheck disable=SC2086
+  run "$SERIES_KEYS" $faults
+  for i in "${!series_files[@]}"; do
+    f=${series_files[$i]}
+    if [ "$i" -lt "$made" ]; then
+      if [ "${f#*.}" = VLM ]; then
+        # A whole spectrum: its first line and all 500 events.
+        awk 'NR == 1 { ok = $0 == "MOLVIRA\r"; next } { s += $2 } END { exit !(ok && s == 500) }' "$DATA/$f" ||
+          fail "$f is not a whole spectrum of 500 events"
+      else
+        regression_of 1 "$DATA/${f%.ROZ}.VLM" >"$WORK/want"
+        same_bytes "$WORK/want" "$DATA/$f" "the whole regression file of ${f%.ROZ}.VLM"
+      fi
+    elif [ -e "$WORK/old/$f" ]; then
+      still_old "$f"
+    elif [ -e "$DATA/$f" ]; then
+      fail "$f made after the series stopped"
+    fi
+  done
+  # The simulation sounds 300 Hz itself when a spectrum is done; the failure's tone is the
+  # one of 12 units (the demo's unit is 60 ms).
+  if [ -z "$faults" ]; then
+    ! grep -q '^300 720$' "$TONES" || fail "unexpected failure tone"
+  else
+    grep -q '^300 720$' "$TONES" || fail "no failure tone (tones: $(tr '\n' ' ' <"$TONES" 2>/dev/null))"
+  fi
+  no_temporaries "$DATA"
+done
+
 # --- kill -9 in the middle of a large conversion -------------------------------------------
 # Two ways: stopped by the library at a known point of the writing (2 MB in), and killed
 # without it as soon as the temporary file shows, whatever it is doing then. Either way the
