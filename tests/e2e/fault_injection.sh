@@ -43,12 +43,13 @@ fresh() {
   chmod -R u+w "$RUN"
 }
 
-# run KEYS [VAR=VALUE...]: the program on KEYS with the faults named, in the workspace.
+# run KEYS [VAR=VALUE...]: the program on KEYS with the faults named, in the workspace. The
+# seed is fixed so that random spectra, and so the sizes of the files written, repeat.
 run() {
   local keys=$1
   shift
   (cd "$RUN" && env FAILIO_DIR="$RUN" "$@" LD_PRELOAD="$SHIM" \
-    "$BIN" --headless --keys "$keys" --tones "$TONES") || fail "exit status $?"
+    "$BIN" --headless --seed 7 --keys "$keys" --tones "$TONES") || fail "exit status $?"
 }
 
 had_tone() { [ -f "$TONES" ] && grep -q "^$1 " "$TONES"; }
@@ -273,8 +274,8 @@ done
 # Three spectra of 500 events, MC01..MC03.VLM, each followed by its MC0k.ROZ. Old MC01.VLM,
 # MC02.VLM and MC02.ROZ are there. Each file is one write, one fsync of the file and one of
 # the folder, one rename, in the order MC01.VLM MC01.ROZ MC02.VLM MC02.ROZ MC03.VLM MC03.ROZ.
-# The first two files hold about 1420 and 2650 bytes (the events fall at random, the sizes
-# move by tens): 4200 bytes in all end inside MC02.VLM.
+# The first two files hold about 1420 and 2650 bytes (with the fixed seed always the same):
+# 4200 bytes in all end inside MC02.VLM.
 SERIES_KEYS="{Left}{Left}{Down}{Down}{Enter}Y3{Enter}500{Enter}MC{Enter}Y{Enter}{Enter}"
 # files new after, of the six in order | faults
 series_cases=(
