@@ -1,11 +1,11 @@
 #include "convert/convert_commands.h"
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "common/numbers.h"
+#include "convert/conversion.h"
 #include "convert/import.h"
 #include "convert/spreadsheet.h"
 #include "platform/atomic_writer.h"
@@ -99,51 +99,15 @@ int16_t Saturate(int64_t v, int64_t& saturated) {
   return s;
 }
 
-// "0000" to "9999", the first digit in the low byte.
-constexpr std::array<uint32_t, 10000> kDigitQuads = [] {
-  std::array<uint32_t, 10000> t{};
-  for (uint32_t i = 0; i < 10000; ++i) {
-    const uint32_t d[4] = {i / 1000, i / 100 % 10, i / 10 % 10, i % 10};
-    t[i] = ('0' + d[0]) | ('0' + d[1]) << 8 | ('0' + d[2]) << 16 | ('0' + d[3]) << 24;
-  }
-  return t;
-}();
-
-// The plain decimal form of a 16-bit value (the form of FormatInt) at out, which must have
-// room for 9 bytes; returns the end. This runs twice for every line of inputs of any size,
-// so it makes the five digits at once and drops the leading zeros by a shift instead of
-// looping digit by digit.
-[[gnu::always_inline]] inline char* PutInt16(char* out, int16_t value) {
-  *out = '-';
-  out += value < 0;
-  const unsigned u = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  uint64_t w = uint64_t{'0' + u / 10000} | uint64_t{kDigitQuads[u % 10000]} << 8;
-  const int length = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
-  w >>= 8 * (5 - length);
-  std::memcpy(out, &w, 8);
-  return out + length;
-}
-
-// One point line of the spectrum file, formatted straight into the output buffer.
-[[gnu::always_inline]] inline void WritePoint(dosfs::AtomicWriter& out, int16_t x, int16_t y) {
-  char* const start = out.Room(32);
-  char* end = PutInt16(start, x);
-  *end++ = ' ';
-  end = PutInt16(end, y);
-  *end++ = '\r';
-  *end++ = '\n';
-  out.Advance(static_cast<size_t>(end - start));
-}
-
 // The points Bin-Import shows in its frame as it goes. The frame starts empty and every
 // line is shorter than it is wide, so only the last four lines written can still be seen:
 // the others are never drawn at all, which keeps a conversion of millions of groups fast.
 // While the conversion runs, the frame is shown now and then so the user sees it move.
-class FrameEcho {
+class FrameEcho : public ConversionSink {
  public:
   explicit FrameEcho(Console& c) : c_(c), lastShow_(c.MonotonicMicros()) {}
 
-  void Add(int16_t x, int16_t y) {
+  void Group(int16_t x, int16_t y) override {
     ring_[static_cast<size_t>(count_ % kRows)] = {x, y};
     ++count_;
     if ((count_ & 0xFFFF) == 0) {
@@ -173,58 +137,6 @@ class FrameEcho {
   int64_t lastShow_;
 };
 
-// The middle of a group's first and last X: first + Round((last - first) / 2), the half
-// rounded away from zero, in whole numbers (it lies between the two, so it fits).
-int16_t GroupMiddle(int16_t first, int16_t last) {
-  const int d = last - first;
-  return static_cast<int16_t>(first + (d + (d > 0) - (d < 0)) / 2);
-}
-
-struct Outcome {
-  int64_t badLine = 0;    // the line that did not read; 0 when all did
-  int64_t saturated = 0;  // numbers and group totals cut to the 16-bit range
-};
-
-// The data lines of a text input in the final format, each one point (bin 0) or each
-// group of bin lines one point.
-Outcome ConvertLines(ImportReader& in, ImportFormat format, char separator, int bin, dosfs::AtomicWriter& out,
-                     FrameEcho& echo) {
-  Outcome o;
-  std::array<DataPoint, 4096> batch;
-  int inGroup = 0;
-  int16_t first = 0;
-  int64_t total = 0;
-  for (;;) {
-    bool bad = false;
-    const size_t n = ReadDataLines(format, in, separator, batch, bad);
-    for (size_t i = 0; i < n; ++i) {
-      const DataPoint& pt = batch[i];
-      if (bin == 0) {
-        WritePoint(out, pt.x, pt.y);
-        continue;
-      }
-      if (inGroup == 0) first = pt.x;
-      total += pt.y;
-      if (++inGroup == bin) {
-        const int16_t x = GroupMiddle(first, pt.x);
-        const int16_t y = Saturate(total, o.saturated);
-        WritePoint(out, x, y);
-        echo.Add(x, y);
-        total = 0;
-        inGroup = 0;
-      }
-    }
-    if (bad) {
-      o.badLine = in.Line();
-      return o;
-    }
-    if (n < batch.size()) break;  // the end of the text
-  }
-  echo.Flush();
-  o.saturated += in.Saturated();
-  return o;
-}
-
 // Opens the input and reads its first line; false (after saying why) when it cannot be read.
 bool OpenInput(Program& p, ImportReader& in, const std::string& path, std::string_view answer,
                std::string& firstLine) {
@@ -247,24 +159,17 @@ bool OpenOutput(Program& p, dosfs::AtomicWriter& out, const Output& target) {
   return true;
 }
 
-// The end of a conversion: the file appears only when every line was read and written, so
-// a cut-short file never stands in for a whole one and an older file of that name stays.
-void Finish(Program& p, ImportReader& in, dosfs::AtomicWriter& out, const Output& target, const Outcome& o) {
-  if (o.badLine > 0) {
-    out.Discard();
+// The end of a conversion, and what the user is told of it.
+void Finish(Program& p, ImportReader& in, dosfs::AtomicWriter& out, const Output& target, ConversionOutcome& o) {
+  FinishConversion(in, out, o);
+  if (o.badLine > 0)
     Report(p, 300, " Bad number in line " + FormatInt(o.badLine) + " : nothing written");
-    return;
-  }
-  if (const std::string error = in.ReadError(); !error.empty()) {
-    out.Discard();
-    Report(p, 300, " Cannot read the input : " + error);
-    return;
-  }
-  if (const std::string error = out.Commit(); !error.empty()) {
-    Report(p, 300, " Cannot write ", target.name, " : " + error);
-    return;
-  }
-  ReportSaturated(p, o.saturated);
+  else if (!o.readError.empty())
+    Report(p, 300, " Cannot read the input : " + o.readError);
+  else if (!o.writeError.empty())
+    Report(p, 300, " Cannot write ", target.name, " : " + o.writeError);
+  else
+    ReportSaturated(p, o.saturated);
 }
 
 }  // namespace
@@ -364,7 +269,8 @@ void ImportCommand(Program& p, ImportMode mode) {
     return;
   }
   FrameEcho echo(c);
-  const Outcome o = ConvertLines(in, format, p.Settings.Separator, binMode ? bin : 0, out, echo);
+  ConversionOutcome o = ConvertDataLines(in, format, p.Settings.Separator, binMode ? bin : 0, out, echo);
+  if (o.badLine == 0) echo.Flush();
   Finish(p, in, out, target, o);
   ClosePopup(p);
 }
@@ -415,7 +321,7 @@ void MakeDataCommand(Program& p, MakeMode mode) {
   c.Write(mode == MakeMode::YData ? " New Y-Data : " : " Step : ");
   EditInteger(p, value);
 
-  Outcome o;
+  ConversionOutcome o;
   int64_t x = 0;
   while (!in.AtEnd()) {
     int16_t v = 0;

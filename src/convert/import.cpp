@@ -174,6 +174,7 @@ bool ImportReader::Rewind() {
   line_ = 1;
   saturated_ = 0;
   readError_ = 0;
+  bytesRead_ = 0;
   if (file_) {
     cur_ = end_ = buffer_.data();
     ended_ = false;
@@ -201,6 +202,7 @@ bool ImportReader::Fill() {
     ended_ = true;
     return false;
   }
+  bytesRead_ += static_cast<int64_t>(n);
   cur_ = buffer_.data();
   // Nothing after a 1Ah belongs to the text: cut the piece there and read no more.
   const void* stop = std::memchr(cur_, kEndOfText, n);

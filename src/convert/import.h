@@ -147,6 +147,8 @@ class ImportReader {
   void CountSaturated() { ++saturated_; }
   // The reason a read of the file failed, empty when none did.
   std::string ReadError() const;
+  // Bytes fetched from the file since it was opened or rewound, for a progress display.
+  int64_t BytesRead() const { return bytesRead_; }
 
  private:
   int Peek() {
@@ -168,6 +170,7 @@ class ImportReader {
   int readError_ = 0;
   int64_t line_ = 1;
   int64_t saturated_ = 0;
+  int64_t bytesRead_ = 0;
 };
 
 // Reads the next data line of a format 0, 1 or 2 input. False when a number of a format 0

@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "shell/saver.h"
+#include "viewer/figures.h"
 
 uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
@@ -155,22 +156,9 @@ void AskChannelRange(Program& p, int mode) {
     EditInteger(p, last);
     ClosePopup(p);
   }
-  const SpectrumData& s = p.Spectrum;
-  int16_t lo = static_cast<int16_t>(s.PointCount + 1), hi = 0;
-  for (int i = 1; i <= s.PointCount; ++i) {
-    if (s.XData[i] >= first) {
-      lo = static_cast<int16_t>(i);
-      break;
-    }
-  }
-  for (int j = s.PointCount; j >= 1; --j) {
-    if (s.XData[j] <= last) {
-      hi = static_cast<int16_t>(j);
-      break;
-    }
-  }
-  p.Kit.RangeFirst = lo;
-  p.Kit.RangeLast = hi;
+  const PointRange r = PointsInChannels(p.Spectrum, first, last);
+  p.Kit.RangeFirst = r.first;
+  p.Kit.RangeLast = r.last;
 }
 
 uint8_t AskEraseConfirm(Program& p) {

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "platform/framebuffer.h"
 #include "shell/kit.h"
+#include "viewer/figures.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -48,64 +49,27 @@ void DrawNormalCurve(Program& p, double S, double xm, double d) {
 
 void MeasureIntegral(Program& p) {
   Graphics& g = p.gfx;
-  const SpectrumData& d = p.Spectrum;
   const bool gauss = p.Settings.GaussOn;
   AskChannelRange(p, 1);
-  const int first = p.Kit.RangeFirst, last = p.Kit.RangeLast;
-
-  double S = 0, SX = 0;
-  for (int i = first; i <= last; ++i) {
-    S += d.YData[i];
-    if (gauss) SX += static_cast<double>(d.XData[i]) * d.YData[i];
-  }
+  const IntegralFigures f = IntegralOver(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast, gauss);
   g.Bar(10, 80, 160, 100);
-  g.OutTextXY(10, 80, "Total = " + FormatFixed(S, 1));
-
-  const int n = last - first + 1;
-  const double M = last > first ? S / n : S;
-  const double E = S != 0 ? std::sqrt(std::abs(S)) * M / S : 0.0;
+  g.OutTextXY(10, 80, "Total = " + FormatFixed(f.total, 1));
   g.Bar(10, 125, 410, 145);
-  g.OutTextXY(10, 125, "Medium value = " + FormatFixed(M, 2) + " +- " + FormatFixed(E, 2));
-
-  const double xm = gauss && S != 0 ? SX / S : 0.0;
-  double Q = 0;
-  for (int i = first; i <= last; ++i) {
-    const double dx = d.XData[i] - xm;
-    Q += dx * dx * d.YData[i];
-  }
-  const double D = std::abs(S) != 1 ? std::sqrt(std::abs(Q / (std::abs(S) - 1))) : std::sqrt(std::abs(Q));
+  g.OutTextXY(10, 125, "Medium value = " + FormatFixed(f.meanValue, 2) + " +- " + FormatFixed(f.meanValueError, 2));
   g.Bar(10, 100, 410, 120);
-  g.OutTextXY(10, 100, "Medium channel = " + FormatFixed(xm, 2) + " +- " + FormatFixed(D, 2));
-
-  if (gauss) DrawNormalCurve(p, S, xm, D);
+  g.OutTextXY(10, 100,
+              "Medium channel = " + FormatFixed(f.meanChannel, 2) + " +- " + FormatFixed(f.meanChannelError, 2));
+  if (gauss) DrawNormalCurve(p, f.total, f.meanChannel, f.meanChannelError);
   g.SetColor(LightCyan);
   AwaitKey(p);
 }
 
 void MeasureMaxMin(Program& p) {
   Graphics& g = p.gfx;
-  const SpectrumData& d = p.Spectrum;
   AskChannelRange(p, 1);
-  const int first = p.Kit.RangeFirst, last = p.Kit.RangeLast;
-  int16_t mx = 0, mn = 0, cx = 0, cn = 0;
-  if (first <= last) {
-    mx = mn = d.YData[first];
-    cx = cn = d.XData[first];
-    // Only a strictly larger (smaller) count replaces the one found: the first of equal
-    // extremes is reported.
-    for (int i = first + 1; i <= last; ++i) {
-      if (d.YData[i] > mx) {
-        mx = d.YData[i];
-        cx = d.XData[i];
-      }
-      if (d.YData[i] < mn) {
-        mn = d.YData[i];
-        cn = d.XData[i];
-      }
-    }
-  }
+  const MaxMinFigures f = MaxMinOver(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast);
   g.Bar(10, 70, 400, 115);
-  g.OutTextXY(10, 70, "Maximum : " + FormatInt(mx) + " in " + FormatInt(cx));
-  g.OutTextXY(10, 90, "Minimum  : " + FormatInt(mn) + " in " + FormatInt(cn));
+  g.OutTextXY(10, 70, "Maximum : " + FormatInt(f.max) + " in " + FormatInt(f.maxChannel));
+  g.OutTextXY(10, 90, "Minimum  : " + FormatInt(f.min) + " in " + FormatInt(f.minChannel));
   AwaitKey(p);
 }
