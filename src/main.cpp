@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/batch.h"
 #include "platform/dumps.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
@@ -56,6 +57,7 @@ int WriteDumps(const Options& o, const Console& con, const Framebuffer& fb) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsBatchCommand(argc, argv)) return RunBatchCommand(argc, argv);
   std::setlocale(LC_ALL, "");
   Options o;
   CLI::App app{"VELDMARK: a keyboard-driven tool for one-dimensional spectra"};

@@ -43,13 +43,6 @@ void ReportSaturated(Program& p, int64_t count) {
   if (count > 0) Report(p, 400, " Numbers cut to -32768..32767 : " + FormatInt(count));
 }
 
-// Where a conversion goes.
-struct Output {
-  std::string name;   // as shown to the user
-  std::string path;   // POSIX path; empty when there is none
-  std::string error;  // why there is none
-};
-
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
@@ -60,36 +53,12 @@ bool EntryExists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// The output for input: its converted name, unless that is the input file itself (by
-// another letter case, or through a link), which must never be overwritten while it is
-// read. Then the first of NAME1.EXT, NAME2.EXT, ... that names no file yet is taken.
+using Output = ConversionTarget;
+
 Output ChooseOutput(const Program& p, std::string_view answer, const std::string& inputPath,
                     std::string_view extension, std::string_view fixedName) {
-  Output out;
-  out.name = ConvertedName(answer, extension, fixedName);
-  const auto path = dosfs::Resolve(InDataPath(p, out.name));
-  if (!path) {
-    out.error = "no such folder";
-    return out;
-  }
-  if (!SameFile(*path, inputPath)) {
-    out.path = *path;
-    return out;
-  }
-  const size_t dot = out.name.find('.');
-  const std::string stem = out.name.substr(0, dot);
-  const std::string tail = dot == std::string::npos ? std::string() : out.name.substr(dot);
-  for (int n = 1; n <= 9999; ++n) {
-    const std::string candidate = stem + FormatInt(n) + tail;
-    const auto candidatePath = dosfs::Resolve(InDataPath(p, candidate));
-    if (candidatePath && !EntryExists(*candidatePath)) {
-      out.name = candidate;
-      out.path = *candidatePath;
-      return out;
-    }
-  }
-  out.error = "no free name";
-  return out;
+  return ChooseConversionTarget(answer, inputPath, extension, fixedName,
+                                [&p](const std::string& name) { return dosfs::Resolve(InDataPath(p, name)); });
 }
 
 // Saturate16, counting the values it cuts.
@@ -185,6 +154,36 @@ std::string ConvertedName(std::string_view inputName, std::string_view extension
   for (size_t i = 0; same && i < own.size(); ++i)
     same = UpCase(static_cast<uint8_t>(own[i])) == UpCase(static_cast<uint8_t>(extension[i]));
   return same ? std::string(fixedName) : std::string(base) + std::string(extension);
+}
+
+ConversionTarget ChooseConversionTarget(std::string_view inputName, const std::string& inputPath,
+                                        std::string_view extension, std::string_view fixedName,
+                                        const std::function<std::optional<std::string>(const std::string&)>& where) {
+  ConversionTarget out;
+  out.name = ConvertedName(inputName, extension, fixedName);
+  const auto path = where(out.name);
+  if (!path) {
+    out.error = "no such folder";
+    return out;
+  }
+  if (!SameFile(*path, inputPath)) {
+    out.path = *path;
+    return out;
+  }
+  const size_t dot = out.name.find('.');
+  const std::string stem = out.name.substr(0, dot);
+  const std::string tail = dot == std::string::npos ? std::string() : out.name.substr(dot);
+  for (int n = 1; n <= 9999; ++n) {
+    const std::string candidate = stem + FormatInt(n) + tail;
+    const auto candidatePath = where(candidate);
+    if (candidatePath && !EntryExists(*candidatePath)) {
+      out.name = candidate;
+      out.path = *candidatePath;
+      return out;
+    }
+  }
+  out.error = "no free name";
+  return out;
 }
 
 void ImportCommand(Program& p, ImportMode mode) {

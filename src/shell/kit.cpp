@@ -4,7 +4,6 @@
 
 #include "common/numbers.h"
 #include "shell/saver.h"
-#include "viewer/figures.h"
 
 uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
@@ -156,9 +155,26 @@ void AskChannelRange(Program& p, int mode) {
     EditInteger(p, last);
     ClosePopup(p);
   }
-  const PointRange r = PointsInChannels(p.Spectrum, first, last);
-  p.Kit.RangeFirst = r.first;
-  p.Kit.RangeLast = r.last;
+  const PointRange range = ChannelRangePoints(p.Spectrum, first, last);
+  p.Kit.RangeFirst = range.first;
+  p.Kit.RangeLast = range.last;
+}
+
+PointRange ChannelRangePoints(const SpectrumData& s, int first, int last) {
+  PointRange r{static_cast<int16_t>(s.PointCount + 1), 0};
+  for (int i = 1; i <= s.PointCount; ++i) {
+    if (s.XData[i] >= first) {
+      r.first = static_cast<int16_t>(i);
+      break;
+    }
+  }
+  for (int j = s.PointCount; j >= 1; --j) {
+    if (s.XData[j] <= last) {
+      r.last = static_cast<int16_t>(j);
+      break;
+    }
+  }
+  return r;
 }
 
 uint8_t AskEraseConfirm(Program& p) {

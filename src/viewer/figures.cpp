@@ -2,23 +2,6 @@
 
 #include <cmath>
 
-PointRange PointsInChannels(const SpectrumData& s, int16_t firstChannel, int16_t lastChannel) {
-  PointRange r{static_cast<int16_t>(s.PointCount + 1), 0};
-  for (int i = 1; i <= s.PointCount; ++i) {
-    if (s.XData[i] >= firstChannel) {
-      r.first = static_cast<int16_t>(i);
-      break;
-    }
-  }
-  for (int j = s.PointCount; j >= 1; --j) {
-    if (s.XData[j] <= lastChannel) {
-      r.last = static_cast<int16_t>(j);
-      break;
-    }
-  }
-  return r;
-}
-
 IntegralFigures IntegralOver(const SpectrumData& d, int first, int last, bool gauss) {
   IntegralFigures f;
   double S = 0, SX = 0;

@@ -5,15 +5,6 @@
 
 #include "program.h"
 
-// The point indices whose channels lie in first..last, as the range prompt finds them in an
-// ascending spectrum: first is the smallest index with XData >= first (PointCount + 1 when
-// there is none), last the largest with XData <= last (0 when there is none). A range with
-// last < first is empty.
-struct PointRange {
-  int16_t first = 1, last = 0;
-};
-PointRange PointsInChannels(const SpectrumData& s, int16_t firstChannel, int16_t lastChannel);
-
 // Key I over the points first..last: the total S, the mean count per point M with its error
 // E, and the count-weighted mean channel Xm with its spread D. With gauss off Xm is 0 and
 // D the spread about channel 0.

@@ -1,0 +1,36 @@
+#pragma once
+// What the batch commands share on their command lines: the parse with its exit codes and
+// usage line, the table format, and the model flags (--function, --params, --fix), each
+// checked before anything runs.
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "program.h"
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitFileFailed = 1;  // a file could not be read, converted or written
+constexpr int ExitUsage = 2;
+
+// Parses the command's arguments (argv[0] is the command's name). nullopt: go on; else the
+// exit code to end with: 0 after --help (the help on stdout), ExitUsage after a bad
+// command line (the reason and the usage line on stderr).
+std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::string_view usage);
+// Writes "veldmark COMMAND: message" and the usage line on stderr; returns ExitUsage.
+int UsageError(const CLI::App& app, std::string_view message, std::string_view usage);
+
+// --format tsv|table|json.
+void AddFormatOption(CLI::App& app, std::string& format);
+// --range FIRST LAST, two channels.
+CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range);
+
+// The selection as MOLVIRA.CFG stores it ("6+2", "U02") into the model; the reason when it
+// is not one: a composite of one to five codes 2..7 joined by + - * /, or U and two digits.
+std::string ApplySelection(ModelState& m, std::string_view selection);
+// "A,B,..." into parameters 1, 2, ...: reals, at most 20; an empty item keeps the parameter.
+std::string ApplyParameters(ModelState& m, std::string_view list);
+// The parameters of the program's function, as its evaluation counts them.
+int ParametersInUse(Program& p);

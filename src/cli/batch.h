@@ -1,0 +1,8 @@
+#pragma once
+// The batch command line: veldmark info|integral|fit|convert|montecarlo|help ..., which
+// works on files and writes tables instead of running the full-screen program.
+
+// The first argument names a batch command (or help).
+bool IsBatchCommand(int argc, char** argv);
+// Runs it; the exit code: 0 success, 1 a file failed, 2 bad usage.
+int RunBatchCommand(int argc, char** argv);

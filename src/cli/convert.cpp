@@ -1,0 +1,207 @@
+// veldmark convert [--bin N] [--out DIR] [--force] FILE...: Convert > Import (or Bin-Import)
+// of each file, with the format the detection gives.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/table.h"
+#include "cli/workspace.h"
+#include "common/numbers.h"
+#include "convert/conversion.h"
+#include "convert/convert_commands.h"
+#include "convert/import.h"
+#include "convert/spreadsheet.h"
+#include "files/spectrum_file.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: veldmark convert [--bin N] [--out DIR] [--force] [--separator C] [--format tsv|table|json] FILE...";
+
+const char* FormatName(ImportFormat f) {
+  switch (f) {
+    case ImportFormat::Veldmark: return "veldmark";
+    case ImportFormat::Blank: return "blank";
+    case ImportFormat::Separated: return "separator";
+    case ImportFormat::Lotus: return "wk1";
+    case ImportFormat::Unknown: break;
+  }
+  return "unknown";
+}
+
+// Moves the progress bar on as the bytes of the current file are read.
+class BarSink : public ConversionSink {
+ public:
+  BarSink(ProgressBar& bar, const ImportReader& in, int64_t before) : bar_(bar), in_(in), before_(before) {}
+  void Group(int16_t, int16_t) override {}
+  void Progress() override { bar_.Update(before_ + in_.BytesRead()); }
+
+ private:
+  ProgressBar& bar_;
+  const ImportReader& in_;
+  int64_t before_;
+};
+
+struct Settings {
+  int bin = 0;  // 0: Import, else the group size of Bin-Import
+  char separator = ',';
+  std::string outDir;
+  bool force = false;
+};
+
+struct Converted {
+  std::string error;  // empty when the output was written
+  ImportFormat format = ImportFormat::Unknown;
+  int64_t points = 0;
+  int64_t saturated = 0;
+  bool overflow = false;  // a WK1 sheet of more than 420 points
+};
+
+// Reads and checks the input, then writes the output whole or not at all.
+Converted ConvertOne(const std::string& input, const std::string& output, const Settings& s, ImportReader& in,
+                     ProgressBar& bar, int64_t before) {
+  Converted c;
+  const std::string firstLine = in.ReadLine(255);
+  c.format = DetectImportFormat(firstLine, s.separator);
+  if (c.format == ImportFormat::Unknown) {
+    c.error = "data format unknown";
+    return c;
+  }
+  if (c.format == ImportFormat::Veldmark && s.bin == 0) {
+    c.error = "already in VELDMARK format: not converted";
+    return c;
+  }
+  if (c.format == ImportFormat::Lotus) {
+    // The sheet is read as the spectrum it holds, as the menu reads it, and saved.
+    SpectrumData sheet;
+    const SpreadsheetResult r = ReadSpreadsheet(input, sheet);
+    if (!r.error.empty()) {
+      c.error = "cannot be read: " + r.error;
+      return c;
+    }
+    c.overflow = r.overflow;
+    c.points = sheet.PointCount;
+    c.error = dosfs::WriteFileAtomic(output, FormatSpectrumFile(sheet));
+    if (!c.error.empty()) c.error = "cannot write " + output + ": " + c.error;
+    return c;
+  }
+  // Text formats hold data from the first line on; the own format goes on after its header.
+  if (c.format != ImportFormat::Veldmark && !in.Rewind()) {
+    c.error = "cannot be read: " + in.ReadError();
+    return c;
+  }
+  dosfs::AtomicWriter out;
+  if (const std::string error = out.Open(output); !error.empty()) {
+    c.error = "cannot write " + output + ": " + error;
+    return c;
+  }
+  out.Write("MOLVIRA\r\n");
+  BarSink sink(bar, in, before);
+  ConversionOutcome o = ConvertDataLines(in, c.format, s.separator, s.bin, out, sink);
+  FinishConversion(in, out, o);
+  if (o.badLine > 0)
+    c.error = "bad number in line " + FormatInt(o.badLine) + ": nothing written";
+  else if (!o.readError.empty())
+    c.error = "cannot be read: " + o.readError;
+  else if (!o.writeError.empty())
+    c.error = "cannot write " + output + ": " + o.writeError;
+  c.points = o.points;
+  c.saturated = o.saturated;
+  return c;
+}
+
+int RunConvert(int argc, char** argv) {
+  CLI::App app{"Converts each file into VELDMARK format as Convert > Import does (with --bin, as Bin-Import "
+               "does: each group of N data lines one point), with the format the first line shows: two "
+               "integers separated by blanks, or by the Separator, or a Lotus WK1 sheet (read as the spectrum "
+               "it holds, at most 420 points, never grouped). DATA.TXT gives DATA.VLM (DATA.BIN with --bin) "
+               "beside it or in DIR. An existing output is replaced only with --force, the input never, and "
+               "an output appears only once it is complete. One row per file written: file output format "
+               "points.",
+               "veldmark convert"};
+  std::vector<std::string> files;
+  std::string format, separator;
+  Settings s;
+  auto* binOpt = app.add_option("--bin", s.bin, "Bin-Import, N data lines a point (below 1: the Bin dimension)")
+                     ->check(CLI::Range(-32768, 32767));
+  app.add_option("--out", s.outDir, "Write the outputs into DIR instead of beside their inputs")
+      ->check(CLI::ExistingDirectory);
+  app.add_flag("--force", s.force, "Replace an existing output");
+  app.add_option("--separator", separator, "The Separator of two-column files (default: MOLVIRA.CFG's, or ',')");
+  AddFormatOption(app, format);
+  app.add_option("FILE", files, "Files to convert")->required();
+  app.footer("Examples:\n  veldmark convert data/*.TXT\n  veldmark convert --bin 4 --out binned --force run.txt");
+  if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+  if (separator.size() > 1) return UsageError(app, "--separator: one character", kUsage);
+
+  const auto ws = Workspace::Open();
+  if (!ws) return ExitFileFailed;
+  const SettingsState& config = ws->program().Settings;
+  s.separator = separator.empty() ? config.Separator : separator[0];
+  if (binOpt->count() > 0 && s.bin < 1) s.bin = config.BinDimension >= 1 ? config.BinDimension : 1;
+
+  int64_t totalBytes = 0;
+  std::vector<int64_t> sizes;
+  for (const std::string& f : files) {
+    std::error_code ec;
+    const auto size = fs::file_size(f, ec);
+    sizes.push_back(ec ? 0 : static_cast<int64_t>(size));
+    totalBytes += sizes.back();
+  }
+  TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "output", "format", "points"});
+  ProgressBar bar(totalBytes);
+  FileFailures failures(&bar);
+  std::set<std::string> written;  // outputs of this run, which a later input must not replace
+  int64_t before = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& input = files[i];
+    bar.Update(before);
+    ImportReader in;
+    if (std::error_code ec; fs::is_directory(input, ec)) {
+      failures.Fail(input, "is a folder");
+    } else if (!fs::exists(input, ec)) {
+      failures.Fail(input, "no such file");
+    } else if (const std::string error = in.Open(input); !error.empty()) {
+      failures.Fail(input, "cannot be read: " + error);
+    } else {
+      const fs::path dir = s.outDir.empty() ? fs::path(input).parent_path() : fs::path(s.outDir);
+      const std::string name = fs::path(input).filename().string();
+      const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
+      const ConversionTarget target = s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
+                                                : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
+      const std::string key = fs::weakly_canonical(target.path, ec).string();
+      if (!target.error.empty()) {
+        failures.Fail(input, target.error);
+      } else if (written.count(key) > 0) {
+        failures.Fail(input, target.path + " was written from another file of this run: not replaced");
+      } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
+        failures.Fail(input, target.path + " exists: not replaced (--force replaces it)");
+      } else {
+        const Converted c = ConvertOne(input, target.path, s, in, bar, before);
+        if (!c.error.empty()) {
+          failures.Fail(input, c.error);
+        } else {
+          written.insert(key);
+          if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
+          if (c.overflow) failures.Note(input, "only the first 420 points were read");
+          table.Row({TextCell(input), TextCell(target.path), TextCell(FormatName(c.format)), IntCell(c.points)});
+        }
+      }
+    }
+    before += sizes[i];
+  }
+  bar.Clear();
+  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
+  return failures.Status();
+}
+
+}  // namespace
+
+const BatchCommand ConvertCommand = {"convert", "foreign data files into VELDMARK format (Import, Bin-Import)",
+                                     kUsage, RunConvert};

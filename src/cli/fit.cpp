@@ -1,0 +1,117 @@
+// veldmark fit [--range FIRST LAST] ... FILE...: the viewer's least-squares fit (key L).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/table.h"
+#include "cli/workspace.h"
+#include "common/numbers.h"
+#include "fit/model_fit.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
+    "[--weights pearson|none] [--format tsv|table|json] FILE...";
+
+char Letter(int k) { return static_cast<char>('A' + k - 1); }
+
+std::string FailureReason(const FitResult& r) {
+  switch (r.outcome) {
+    case FitOutcome::Fitted: break;
+    case FitOutcome::NoParameters: return "the function has no parameters";
+    case FitOutcome::NoFreeParameters: return "every parameter is fixed";
+    case FitOutcome::TooFewPoints:
+      return FormatInt(r.points) + " points in the range: more than the " + FormatInt(r.freeParameters) +
+             " free parameters are needed";
+    case FitOutcome::NotPositive:
+      return "the function is not positive at channel " + FormatFixed(r.notPositiveX, 0) +
+             " at the start, which Pearson weights need (--weights none does without)";
+    case FitOutcome::NoConvergence: return "the fit did not converge";
+    case FitOutcome::BadValues: return "a parameter or a function value is no number at the start";
+  }
+  return {};
+}
+
+int RunFit(int argc, char** argv) {
+  CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
+               "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
+               "current folder (without one: 6+2 with A..D = 1000, 200, 15, 50), as --function and --params "
+               "change them. Pearson weights minimise the chi-square of the viewer's key C; none is ordinary "
+               "least squares, and the x2 columns then hold RSS / (n - k). One row per file: file points "
+               "x2_before x2_after, then each parameter in use and its error (empty for a fixed one).",
+               "veldmark fit"};
+  std::vector<std::string> files;
+  std::string format, function, params, fix, weights = "pearson";
+  std::array<int, 2> range{-32768, 32767};
+  AddRangeOption(app, range);
+  app.add_option("--function", function, "The function as MOLVIRA.CFG stores it: 6+2, 3*5, U02, ...");
+  app.add_option("--params", params, "Start parameters A,B,... (an empty item keeps one)");
+  app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
+  app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
+      ->check(CLI::IsMember({"pearson", "none"}));
+  AddFormatOption(app, format);
+  app.add_option("FILE", files, "Spectrum files")->required();
+  app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D data/*.VLM");
+  if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+
+  const auto ws = Workspace::Open();
+  if (!ws) return ExitFileFailed;
+  Program& p = ws->program();
+  if (!function.empty())
+    if (const std::string e = ApplySelection(p.Model, function); !e.empty()) return UsageError(app, e, kUsage);
+  if (!params.empty())
+    if (const std::string e = ApplyParameters(p.Model, params); !e.empty()) return UsageError(app, e, kUsage);
+  const int count = ParametersInUse(p);
+  std::array<bool, ParameterSlots + 1> fixed{};
+  for (const char c : fix) {
+    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
+    if (k < 1 || k > count) {
+      const std::string letters = count > 0 ? std::string("A..") + Letter(count) : std::string("none");
+      return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
+    }
+    fixed[static_cast<size_t>(k)] = true;
+  }
+
+  std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};
+  for (int k = 1; k <= count; ++k) {
+    columns.push_back(std::string(1, Letter(k)));
+    columns.push_back(std::string(1, Letter(k)) + "_error");
+  }
+  TableWriter table(stdout, ChooseTableFormat(format, stdout), columns);
+  ProgressBar bar(static_cast<int64_t>(files.size()));
+  FileFailures failures(&bar);
+  SpectrumData s;
+  for (size_t i = 0; i < files.size(); ++i) {
+    bar.Update(static_cast<int64_t>(i));
+    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
+      failures.Fail(files[i], reason);
+      continue;
+    }
+    FitRequest request = RangeRequest(s, range[0], range[1]);
+    request.weights = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
+    request.fixed = fixed;
+    const FitResult r = FitModel(p.Model, request);
+    if (r.outcome != FitOutcome::Fitted) {
+      failures.Fail(files[i], FailureReason(r));
+      continue;
+    }
+    std::vector<Cell> row = {TextCell(files[i]), IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)};
+    for (int k = 1; k <= count; ++k) {
+      const auto j = static_cast<size_t>(k);
+      row.push_back(RealCell(r.parameters[j]));
+      row.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
+    }
+    table.Row(row);
+  }
+  bar.Clear();
+  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
+  return failures.Status();
+}
+
+}  // namespace
+
+const BatchCommand FitCommand = {"fit", "the least-squares fit of the model function (the viewer's key L)", kUsage,
+                                 RunFit};

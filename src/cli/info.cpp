@@ -1,0 +1,57 @@
+// veldmark info FILE...: what each spectrum file holds.
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/table.h"
+#include "cli/workspace.h"
+#include "viewer/figures.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: veldmark info [--format tsv|table|json] FILE...";
+
+int RunInfo(int argc, char** argv) {
+  CLI::App app{"One row per spectrum file: its points, the channels of its first and last point, its total "
+               "count, and its largest and smallest count with their channels (the figures of the viewer's "
+               "keys I and M over the whole spectrum).",
+               "veldmark info"};
+  std::vector<std::string> files;
+  std::string format;
+  AddFormatOption(app, format);
+  app.add_option("FILE", files, "Spectrum files")->required();
+  app.footer("Example:\n  veldmark info data/*.VLM");
+  if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+
+  TableWriter table(stdout, ChooseTableFormat(format, stdout),
+                    {"file", "points", "first_channel", "last_channel", "total", "max", "max_channel", "min",
+                     "min_channel"});
+  ProgressBar bar(static_cast<int64_t>(files.size()));
+  FileFailures failures(&bar);
+  SpectrumData s;
+  for (size_t i = 0; i < files.size(); ++i) {
+    bar.Update(static_cast<int64_t>(i));
+    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
+      failures.Fail(files[i], reason);
+      continue;
+    }
+    const int n = s.PointCount;
+    const IntegralFigures sum = IntegralOver(s, 1, n, false);
+    const MaxMinFigures ext = MaxMinOver(s, 1, n);
+    auto ifAny = [n](int v) { return n > 0 ? IntCell(v) : EmptyCell(); };
+    table.Row({TextCell(files[i]), IntCell(n), ifAny(s.XData[1]), ifAny(s.XData[static_cast<size_t>(n)]),
+               IntCell(static_cast<int64_t>(sum.total)), ifAny(ext.max), ifAny(ext.maxChannel), ifAny(ext.min),
+               ifAny(ext.minChannel)});
+  }
+  bar.Clear();
+  if (const std::string error = table.Finish(); !error.empty()) {
+    failures.Fail("stdout", error);
+  }
+  return failures.Status();
+}
+
+}  // namespace
+
+const BatchCommand InfoCommand = {"info", "points, channels, total, maximum and minimum of spectrum files", kUsage,
+                                  RunInfo};

@@ -1,0 +1,59 @@
+// veldmark integral [--range FIRST LAST] FILE...: the viewer's integral with Gauss on.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/table.h"
+#include "cli/workspace.h"
+#include "shell/kit.h"
+#include "viewer/figures.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: veldmark integral [--range FIRST LAST] [--format tsv|table|json] FILE...";
+
+int RunIntegral(int argc, char** argv) {
+  CLI::App app{"One row per spectrum file: the figures of the viewer's integral (key I) with Show > Gauss on, "
+               "over the points whose channels lie in FIRST..LAST: the total count, the mean count per point "
+               "with its error, and the count-weighted mean channel with its spread. first and last are the "
+               "channels of the first and last point in the range, empty when no point is.",
+               "veldmark integral"};
+  std::vector<std::string> files;
+  std::string format;
+  std::array<int, 2> range{-32768, 32767};
+  AddRangeOption(app, range);
+  AddFormatOption(app, format);
+  app.add_option("FILE", files, "Spectrum files")->required();
+  app.footer("Example:\n  veldmark integral --range 150 250 data/GAUSS.VLM");
+  if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+
+  TableWriter table(stdout, ChooseTableFormat(format, stdout),
+                    {"file", "first", "last", "total", "mean_value", "mean_value_error", "mean_channel",
+                     "mean_channel_error"});
+  ProgressBar bar(static_cast<int64_t>(files.size()));
+  FileFailures failures(&bar);
+  SpectrumData s;
+  for (size_t i = 0; i < files.size(); ++i) {
+    bar.Update(static_cast<int64_t>(i));
+    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
+      failures.Fail(files[i], reason);
+      continue;
+    }
+    const PointRange r = ChannelRangePoints(s, range[0], range[1]);
+    const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
+    const bool any = r.first <= r.last;
+    table.Row({TextCell(files[i]), any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
+               any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(), RealCell(f.total), RealCell(f.meanValue),
+               RealCell(f.meanValueError), RealCell(f.meanChannel), RealCell(f.meanChannelError)});
+  }
+  bar.Clear();
+  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
+  return failures.Status();
+}
+
+}  // namespace
+
+const BatchCommand IntegralCommand = {"integral", "the viewer's integral with Gauss on, over a range of channels",
+                                      kUsage, RunIntegral};

@@ -1,0 +1,97 @@
+// veldmark montecarlo --events N ... OUT.VLM: Create > Montecarlo, saved.
+#include <array>
+#include <random>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/table.h"
+#include "cli/workspace.h"
+#include "files/spectrum_file.h"
+#include "generate/bins.h"
+#include "generate/montecarlo.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veldmark montecarlo --events N [--function SEL] [--params A,B,...] [--bins FIRST END DIM] "
+    "[--quality Q] [--seed S] [--format tsv|table|json] OUT.VLM";
+
+// A problem line of the generator, which starts with a blank to stand in its window.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+int RunMontecarlo(int argc, char** argv) {
+  CLI::App app{"Writes OUT.VLM as Create > Montecarlo makes it: N events drawn by acceptance and rejection "
+               "against the model function, in bins of DIM channels from FIRST up to END. The function, its "
+               "parameters, the bins and the random quality come from MOLVIRA.CFG in the current folder "
+               "(without one: 6+2 with A..D = 1000, 200, 15, 50, channels 100..300, bin 1, quality 1); the "
+               "flags override them. The same seed gives the same spectrum, the very one the full-screen "
+               "program started with --seed S makes at its first Montecarlo. One row: file points events "
+               "seed.",
+               "veldmark montecarlo"};
+  int events = 0, quality = 0;
+  std::string function, params, format, out;
+  std::array<int, 3> bins{};
+  int64_t seed = 0;
+  app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(CLI::Range(1, MaxSingleEvents));
+  app.add_option("--function", function, "The function as MOLVIRA.CFG stores it: 6+2, 3*5, U02, ...");
+  app.add_option("--params", params, "Parameters A,B,... (an empty item keeps one)");
+  auto* binsOpt = app.add_option("--bins", bins, "First channel, end channel and bin dimension")
+                      ->type_name("FIRST END DIM")
+                      ->check(CLI::Range(-32768, 32767));
+  auto* qualityOpt = app.add_option("--quality", quality, "Random quality, 1..5")->check(CLI::Range(1, 5));
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: a new one, shown)")
+                     ->check(CLI::NonNegativeNumber);
+  AddFormatOption(app, format);
+  app.add_option("OUT", out, "The spectrum file to write (replaced when it exists)")->required();
+  app.footer("Example:\n  veldmark montecarlo --events 5000 --function 6+2 --params 800,150,12,20 --seed 7 run.vlm");
+  if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+
+  const auto ws = Workspace::Open();
+  if (!ws) return ExitFileFailed;
+  Program& p = ws->program();
+  if (!function.empty())
+    if (const std::string e = ApplySelection(p.Model, function); !e.empty()) return UsageError(app, e, kUsage);
+  if (!params.empty())
+    if (const std::string e = ApplyParameters(p.Model, params); !e.empty()) return UsageError(app, e, kUsage);
+  SettingsState& s = p.Settings;
+  if (binsOpt->count() > 0) {
+    s.CreationFirstChannel = static_cast<int16_t>(bins[0]);
+    s.CreationEndChannel = static_cast<int16_t>(bins[1]);
+    s.BinDimension = static_cast<int16_t>(bins[2]);
+  }
+  if (qualityOpt->count() > 0) s.RandomQuality = static_cast<int16_t>(quality);
+  if (seedOpt->count() == 0) {
+    std::random_device device;
+    seed = static_cast<int64_t>((uint64_t{device()} << 32 | device()) >> 1);
+  }
+
+  FileFailures failures;
+  if (const std::string problem = CreationProblem(p, BinsOf(s, s.BinDimension)); !problem.empty()) {
+    failures.Fail(out, Trimmed(problem));
+    return failures.Status();
+  }
+  p.Rng.FixBaseSeed(static_cast<uint64_t>(seed));
+  MontecarloSpectrum(p, events, s.BinDimension);
+  int64_t counted = 0;
+  for (int k = 1; k <= p.Spectrum.PointCount; ++k) counted += p.Spectrum.YData[static_cast<size_t>(k)];
+  if (counted < events)
+    failures.Note(out, std::to_string(events - counted) + " events dropped: a bin holds 32767 at most");
+  if (const std::string error = dosfs::WriteFileAtomic(out, FormatSpectrumFile(p.Spectrum)); !error.empty()) {
+    failures.Fail(out, "cannot write: " + error);
+    return failures.Status();
+  }
+  TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "points", "events", "seed"});
+  table.Row({TextCell(out), IntCell(p.Spectrum.PointCount), IntCell(events), IntCell(seed)});
+  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
+  return failures.Status();
+}
+
+}  // namespace
+
+const BatchCommand MontecarloCommand = {"montecarlo", "a Poisson spectrum of the model function (Create > Montecarlo)",
+                                        kUsage, RunMontecarlo};

@@ -1,0 +1,177 @@
+#include "cli/table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+
+#include "platform/dosfs.h"
+#include "platform/tty.h"
+
+namespace {
+
+// A cell of tab-separated values or aligned columns holds no tab or line end: those, the
+// other control characters and the backslash itself are written as backslash escapes, so
+// every row stays one line of the right number of fields.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonValue(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::Text: return JsonString(cell.text);
+    case Cell::Kind::Number: {
+      const bool finite = cell.text != "nan" && cell.text != "inf" && cell.text != "-inf";
+      return finite ? cell.text : "null";
+    }
+    case Cell::Kind::Empty: break;
+  }
+  return "null";
+}
+
+}  // namespace
+
+std::optional<TableFormat> ParseTableFormat(std::string_view name) {
+  if (name == "tsv") return TableFormat::Tsv;
+  if (name == "table") return TableFormat::Table;
+  if (name == "json") return TableFormat::Json;
+  return std::nullopt;
+}
+
+TableFormat ChooseTableFormat(const std::string& forced, std::FILE* out) {
+  if (const auto f = ParseTableFormat(forced)) return *f;
+  return IsTerminal(out) ? TableFormat::Table : TableFormat::Tsv;
+}
+
+Cell TextCell(std::string text) { return {Cell::Kind::Text, std::move(text)}; }
+
+Cell IntCell(int64_t value) { return {Cell::Kind::Number, std::to_string(value)}; }
+
+Cell RealCell(double value) {
+  if (std::isnan(value)) return {Cell::Kind::Number, "nan"};
+  if (std::isinf(value)) return {Cell::Kind::Number, value > 0 ? "inf" : "-inf"};
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return {Cell::Kind::Number, std::string(buffer, r.ptr)};
+}
+
+TableWriter::TableWriter(std::FILE* out, TableFormat format, std::vector<std::string> columns)
+    : out_(out), format_(format), columns_(std::move(columns)) {
+  if (format_ == TableFormat::Tsv) {
+    std::string line;
+    for (size_t i = 0; i < columns_.size(); ++i) line += (i > 0 ? "\t" : "") + columns_[i];
+    Put(line + "\n");
+  } else if (format_ == TableFormat::Json) {
+    Put("[");
+  }
+}
+
+TableWriter::~TableWriter() {
+  if (!finished_) Finish();
+}
+
+void TableWriter::Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+void TableWriter::Row(const std::vector<Cell>& cells) {
+  switch (format_) {
+    case TableFormat::Tsv: {
+      std::string line;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += '\t';
+        line += Escaped(cells[i].text);
+      }
+      Put(line + "\n");
+      break;
+    }
+    case TableFormat::Json: {
+      std::string line = rows_ > 0 ? ",\n {" : "\n {";
+      for (size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
+        if (i > 0) line += ", ";
+        line += JsonString(columns_[i]) + ": " + JsonValue(cells[i]);
+      }
+      Put(line + "}");
+      break;
+    }
+    case TableFormat::Table: held_.push_back(cells); break;
+  }
+  ++rows_;
+}
+
+std::string TableWriter::Finish() {
+  finished_ = true;
+  if (format_ == TableFormat::Json) Put(rows_ > 0 ? "\n]\n" : "]\n");
+  if (format_ == TableFormat::Table) {
+    // Names and texts to the left, numbers to the right, two blanks between columns.
+    std::vector<size_t> width(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) width[i] = columns_[i].size();
+    for (auto& row : held_)
+      for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
+        row[i].text = Escaped(row[i].text);
+        width[i] = std::max(width[i], row[i].text.size());
+      }
+    auto line = [&](const std::vector<Cell>& row) {
+      std::string text;
+      for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
+        const std::string pad(width[i] - row[i].text.size(), ' ');
+        const bool right = row[i].kind == Cell::Kind::Number;
+        const bool last = i + 1 == row.size();
+        if (i > 0) text += "  ";
+        text += right ? pad + row[i].text : row[i].text + (last ? "" : pad);
+      }
+      Put(text + "\n");
+    };
+    std::vector<Cell> names;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      // A column of numbers has its name over the right end of its figures.
+      const bool numbers = !held_.empty() && std::all_of(held_.begin(), held_.end(), [i](const auto& row) {
+        return i < row.size() && row[i].kind != Cell::Kind::Text;
+      });
+      names.push_back({numbers ? Cell::Kind::Number : Cell::Kind::Text, columns_[i]});
+    }
+    line(names);
+    for (const auto& row : held_) line(row);
+    held_.clear();
+  }
+  errno = 0;
+  if (std::fflush(out_) != 0 || std::ferror(out_)) return dosfs::Reason(errno != 0 ? errno : EIO);
+  return {};
+}

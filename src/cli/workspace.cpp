@@ -1,0 +1,74 @@
+#include "cli/workspace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/numbers.h"
+#include "files/config.h"
+#include "files/spectrum_file.h"
+#include "platform/dosfs.h"
+#include "platform/text_reader.h"
+
+std::unique_ptr<Workspace> Workspace::Open() {
+  std::unique_ptr<Workspace> w(new Workspace);
+  Program& p = w->p_;
+  BuiltInDefaults(p);
+  if (const auto path = dosfs::FindFile(ConfigFileName)) {
+    TextReader in;
+    if (!in.Open(*path)) {
+      FileFailures().Fail(*path, "cannot be read");
+      return nullptr;
+    }
+    ParseConfiguration(in, p);
+  }
+  return w;
+}
+
+void BuiltInDefaults(Program& p) {
+  SettingsState& s = p.Settings;
+  s.DataPath = ".";
+  s.DefaultOp = '+';
+  s.Separator = ',';
+  s.CreationFirstChannel = 100;
+  s.CreationEndChannel = 300;
+  s.BinDimension = 1;
+  s.RandomQuality = 1;
+  ModelState& m = p.Model;
+  m.FunctionSelection = "6+2";
+  m.FunctionSelection.resize(SelectionSize, ' ');
+  m.SelectionLength = 3;
+  m.ParameterTable = {};
+  m.ParameterTable[1] = 1000;  // a Gaussian of height 1000 at channel 200, width 15,
+  m.ParameterTable[2] = 200;   // on a background of 50
+  m.ParameterTable[3] = 15;
+  m.ParameterTable[4] = 50;
+}
+
+void FileFailures::Fail(std::string_view file, std::string_view reason) {
+  Note(file, reason);
+  failed_ = true;
+}
+
+void FileFailures::Note(std::string_view file, std::string_view text) {
+  if (bar_ != nullptr) bar_->Clear();
+  std::fprintf(stderr, "veldmark: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
+               static_cast<int>(text.size()), text.data());
+}
+
+std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
+  errno = 0;
+  const SpectrumReadResult r = ReadSpectrumFile(path, spectrum);
+  const int err = errno;
+  switch (r.status) {
+    case SpectrumReadStatus::Ok: return {};
+    case SpectrumReadStatus::BadHeader: return "not in VELDMARK format (no MOLVIRA header): convert it first";
+    case SpectrumReadStatus::BadNumber: return "bad number in line " + FormatInt(r.badLine);
+    case SpectrumReadStatus::NotFound: break;
+  }
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return "no such file";
+  if (std::filesystem::is_directory(status)) return "is a folder";
+  return "cannot be read: " + dosfs::Reason(err != 0 ? err : EIO);
+}

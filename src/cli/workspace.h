@@ -1,0 +1,48 @@
+#pragma once
+// The setting a batch command runs in: a program without a screen whose settings and model
+// come from MOLVIRA.CFG in the current folder when there is one, else from built-in
+// defaults (those of the demo workspace), and the reporting of files that fail.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cli/progress.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "program.h"
+
+class Workspace {
+ public:
+  // nullptr, after saying so on stderr, when a MOLVIRA.CFG is there but cannot be read.
+  static std::unique_ptr<Workspace> Open();
+
+  Program& program() { return p_; }
+
+ private:
+  Workspace() = default;
+  HeadlessBackend backend_;  // no keys: nothing a batch command calls reads one
+  Console con_{backend_};
+  Program p_{con_};
+};
+
+// The settings and model that stand in for a missing MOLVIRA.CFG.
+void BuiltInDefaults(Program& p);
+
+// The exit status of a run over many files, and the stderr lines of the ones that failed.
+class FileFailures {
+ public:
+  explicit FileFailures(ProgressBar* bar = nullptr) : bar_(bar) {}
+  // "veldmark: FILE: reason" on stderr.
+  void Fail(std::string_view file, std::string_view reason);
+  // A line that is no failure: "veldmark: FILE: text".
+  void Note(std::string_view file, std::string_view text);
+  int Status() const { return failed_ ? 1 : 0; }
+
+ private:
+  ProgressBar* bar_;
+  bool failed_ = false;
+};
+
+// Reads a spectrum file at an ordinary path; empty on success, else the reason for the
+// stderr line ("no such file", "not in VELDMARK format", "bad number in line 7", ...).
+std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum);
