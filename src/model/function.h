@@ -15,6 +15,9 @@
 // exponential or Gaussian term is replaced in ParameterTable (1E-20, 0.001); a user function
 // sets FormulaText and, for 1..4, FunctionMaximum = 1. An empty selection gives 0.
 double EvaluateFunction(Program& p, double x);
+// The same for any model: EvaluateFunction is this on the program's Model. The arithmetic is
+// model/evaluation.h, which the fit also runs with its trial parameters.
+double EvaluateModel(ModelState& m, double x);
 
 // The selection as its cells say, read again only when the cells or the length have changed.
 // Reading it first blanks the cells after those in use (for the user form never its three

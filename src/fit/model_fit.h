@@ -1,0 +1,47 @@
+#pragma once
+// The least-squares fit of the model function to points of a spectrum, free of any screen:
+// points and a model in; parameters, their errors and the reduced chi-square out.
+//
+// Pearson weights minimize the chi-square the viewer's C measures, sum (f - y)^2 / f with the
+// function value as the expected count, so that C over the same points afterwards shows the
+// fitted value. Unit weights minimize the plain sum of squares (f - y)^2, for data that are
+// no counts.
+#include <array>
+#include <vector>
+
+#include "program.h"
+
+enum class FitWeights { Pearson, Unit };
+
+struct FitRequest {
+  std::vector<double> x, y;                      // the points to fit, already in the range
+  FitWeights weights = FitWeights::Pearson;
+  std::array<bool, ParameterSlots + 1> fixed{};  // 1-based: fixed[1] holds A
+};
+
+enum class FitOutcome {
+  Fitted,            // parameters, errors and both chi-squares are valid
+  NoParameters,      // the function has no parameters at all
+  NoFreeParameters,  // every parameter is held
+  TooFewPoints,      // points <= free parameters
+  NotPositive,       // Pearson: the start is not positive (or not finite) at notPositiveX
+  NoConvergence,     // the solver gave up within its bounds
+  BadValues,         // the start is not finite (a NaN parameter, a value that overflows)
+};
+
+struct FitResult {
+  FitOutcome outcome = FitOutcome::BadValues;
+  int points = 0, freeParameters = 0, parameterCount = 0;
+  double notPositiveX = 0.0;       // NotPositive: where
+  double x2Before = 0.0, x2After = 0.0;  // reduced chi-square as C computes it (Unit: RSS/(n-k))
+  std::array<double, ParameterSlots + 1> parameters{}, errors{};  // 1-based, fixed ones unchanged
+  std::array<bool, ParameterSlots + 1> errorKnown{};
+};
+
+// Fits the free parameters of model, starting from its ParameterTable; model is not changed.
+// Unless the outcome is Fitted, parameters are the start as they were.
+FitResult FitModel(const ModelState& model, const FitRequest& request);
+
+// The points of a spectrum whose channels lie in first..last, as the viewer's range commands
+// take them.
+FitRequest RangeRequest(const SpectrumData& s, int first, int last);
