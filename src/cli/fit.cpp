@@ -9,6 +9,7 @@
 #include "cli/workspace.h"
 #include "common/numbers.h"
 #include "fit/model_fit.h"
+#include "shell/kit.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ int RunFit(int argc, char** argv) {
       failures.Fail(files[i], FailureReason(r));
       continue;
     }
-    std::vector<Cell> row = {TextCell(files[i]), IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)};
+    std::vector<TableCell> row = {TextCell(files[i]), IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)};
     for (int k = 1; k <= count; ++k) {
       const auto j = static_cast<size_t>(k);
       row.push_back(RealCell(r.parameters[j]));

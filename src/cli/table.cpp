@@ -56,14 +56,14 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string JsonValue(const Cell& cell) {
+std::string JsonValue(const TableCell& cell) {
   switch (cell.kind) {
-    case Cell::Kind::Text: return JsonString(cell.text);
-    case Cell::Kind::Number: {
+    case TableCell::Kind::Text: return JsonString(cell.text);
+    case TableCell::Kind::Number: {
       const bool finite = cell.text != "nan" && cell.text != "inf" && cell.text != "-inf";
       return finite ? cell.text : "null";
     }
-    case Cell::Kind::Empty: break;
+    case TableCell::Kind::Empty: break;
   }
   return "null";
 }
@@ -82,16 +82,16 @@ TableFormat ChooseTableFormat(const std::string& forced, std::FILE* out) {
   return IsTerminal(out) ? TableFormat::Table : TableFormat::Tsv;
 }
 
-Cell TextCell(std::string text) { return {Cell::Kind::Text, std::move(text)}; }
+TableCell TextCell(std::string text) { return {TableCell::Kind::Text, std::move(text)}; }
 
-Cell IntCell(int64_t value) { return {Cell::Kind::Number, std::to_string(value)}; }
+TableCell IntCell(int64_t value) { return {TableCell::Kind::Number, std::to_string(value)}; }
 
-Cell RealCell(double value) {
-  if (std::isnan(value)) return {Cell::Kind::Number, "nan"};
-  if (std::isinf(value)) return {Cell::Kind::Number, value > 0 ? "inf" : "-inf"};
+TableCell RealCell(double value) {
+  if (std::isnan(value)) return {TableCell::Kind::Number, "nan"};
+  if (std::isinf(value)) return {TableCell::Kind::Number, value > 0 ? "inf" : "-inf"};
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return {Cell::Kind::Number, std::string(buffer, r.ptr)};
+  return {TableCell::Kind::Number, std::string(buffer, r.ptr)};
 }
 
 TableWriter::TableWriter(std::FILE* out, TableFormat format, std::vector<std::string> columns)
@@ -111,7 +111,7 @@ TableWriter::~TableWriter() {
 
 void TableWriter::Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
-void TableWriter::Row(const std::vector<Cell>& cells) {
+void TableWriter::Row(const std::vector<TableCell>& cells) {
   switch (format_) {
     case TableFormat::Tsv: {
       std::string line;
@@ -148,24 +148,24 @@ std::string TableWriter::Finish() {
         row[i].text = Escaped(row[i].text);
         width[i] = std::max(width[i], row[i].text.size());
       }
-    auto line = [&](const std::vector<Cell>& row) {
+    auto line = [&](const std::vector<TableCell>& row) {
       std::string text;
       for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
         const std::string pad(width[i] - row[i].text.size(), ' ');
-        const bool right = row[i].kind == Cell::Kind::Number;
-        const bool last = i + 1 == row.size();
         if (i > 0) text += "  ";
-        text += right ? pad + row[i].text : row[i].text + (last ? "" : pad);
+        text += row[i].kind == TableCell::Kind::Number ? pad + row[i].text : row[i].text + pad;
       }
+      // Empty cells at the end leave no blanks behind.
+      text.erase(text.find_last_not_of(' ') + 1);
       Put(text + "\n");
     };
-    std::vector<Cell> names;
+    std::vector<TableCell> names;
     for (size_t i = 0; i < columns_.size(); ++i) {
       // A column of numbers has its name over the right end of its figures.
       const bool numbers = !held_.empty() && std::all_of(held_.begin(), held_.end(), [i](const auto& row) {
-        return i < row.size() && row[i].kind != Cell::Kind::Text;
+        return i < row.size() && row[i].kind != TableCell::Kind::Text;
       });
-      names.push_back({numbers ? Cell::Kind::Number : Cell::Kind::Text, columns_[i]});
+      names.push_back({numbers ? TableCell::Kind::Number : TableCell::Kind::Text, columns_[i]});
     }
     line(names);
     for (const auto& row : held_) line(row);

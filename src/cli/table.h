@@ -16,17 +16,17 @@ std::optional<TableFormat> ParseTableFormat(std::string_view name);
 // The forced format, else aligned columns on a terminal and tab-separated values elsewhere.
 TableFormat ChooseTableFormat(const std::string& forced, std::FILE* out);
 
-struct Cell {
+struct TableCell {
   enum class Kind { Text, Number, Empty };
   Kind kind = Kind::Empty;
   std::string text;
 };
-Cell TextCell(std::string text);
-Cell IntCell(int64_t value);
+TableCell TextCell(std::string text);
+TableCell IntCell(int64_t value);
 // The shortest decimal form that reads back as the very same value; a value that is not
 // finite is "nan", "inf" or "-inf" (null in JSON).
-Cell RealCell(double value);
-inline Cell EmptyCell() { return {}; }
+TableCell RealCell(double value);
+inline TableCell EmptyCell() { return {}; }
 
 // Writes rows as they come (tab-separated values and JSON) or, for aligned columns, once all
 // are known.
@@ -38,7 +38,7 @@ class TableWriter {
   TableWriter& operator=(const TableWriter&) = delete;
 
   // cells has one entry per column.
-  void Row(const std::vector<Cell>& cells);
+  void Row(const std::vector<TableCell>& cells);
   // Ends the table and flushes it. Empty string on success, else why the output could not be
   // written.
   std::string Finish();
@@ -49,7 +49,7 @@ class TableWriter {
   std::FILE* out_;
   TableFormat format_;
   std::vector<std::string> columns_;
-  std::vector<std::vector<Cell>> held_;  // aligned columns: every row, to measure them
+  std::vector<std::vector<TableCell>> held_;  // aligned columns: every row, to measure them
   int64_t rows_ = 0;
   bool finished_ = false;
 };

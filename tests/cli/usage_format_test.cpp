@@ -1,0 +1,97 @@
+// The batch command line: usage errors, help, and the three forms of the tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch_runner.h"
+
+namespace {
+
+TEST(BatchUsage, ABadCommandLineExitsTwoWithTheUsageLineAndWritesNothing) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n1 2\r\n");
+  WriteFile("a.txt", "1 2\r\n");
+  const struct {
+    const char* args;
+    const char* command;
+  } cases[] = {
+      {"info", "info"},                                        // no file
+      {"info --format xml a.vlm", "info"},                     // no such format
+      {"info --bogus a.vlm", "info"},                          // no such flag
+      {"integral --range 5 a.vlm", "integral"},                // one channel of two
+      {"integral --range 1 40000 a.vlm", "integral"},          // beyond 16 bits
+      {"montecarlo o.vlm", "montecarlo"},                      // no events
+      {"montecarlo --events 0 o.vlm", "montecarlo"},           // events 1..60000
+      {"montecarlo --events 60001 o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --function 8 o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --function 6+ o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --function 2+2+2+2+2+2 o.vlm", "montecarlo"},  // six terms
+      {"montecarlo --events 10 --params 1,x o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --quality 6 o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --bins 1 2 o.vlm", "montecarlo"},
+      {"montecarlo --events 10 --seed -1 o.vlm", "montecarlo"},
+      {"convert --bin x a.txt", "convert"},
+      {"convert --out nowhere a.txt", "convert"},
+      {"convert --separator ab a.txt", "convert"},
+      {"fit --function 6+2 --fix E a.vlm", "fit"},  // 6+2 has A..D
+      {"fit --weights chi a.vlm", "fit"},
+      {"help bogus", "help"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r = RunBatch(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find("\nusage: veldmark " + std::string(c.command) + " "), std::string::npos)
+        << c.args << ": " << r.err;
+    EXPECT_FALSE(FileExists("o.vlm")) << c.args;
+    EXPECT_FALSE(FileExists("a.VLM")) << c.args;
+  }
+}
+
+TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
+  ScratchDir dir;
+  for (const std::string command : {"info", "integral", "fit", "convert", "montecarlo"}) {
+    const BatchRun viaHelp = RunBatch("help " + command);
+    const BatchRun viaFlag = RunBatch(command + " --help");
+    EXPECT_EQ(viaHelp.code, 0) << command;
+    EXPECT_EQ(viaFlag.code, 0) << command;
+    EXPECT_NE(viaHelp.out.find("Usage: veldmark " + command + " "), std::string::npos) << viaHelp.out;
+    EXPECT_NE(viaHelp.out.find("Example"), std::string::npos) << command;
+    EXPECT_EQ(viaHelp.out, viaFlag.out) << command;
+    EXPECT_EQ(viaHelp.err + viaFlag.err, "") << command;
+  }
+  const BatchRun list = RunBatch("help");
+  EXPECT_EQ(list.code, 0);
+  for (const char* command : {"info", "integral", "fit", "convert", "montecarlo"})
+    EXPECT_NE(list.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+}
+
+TEST(BatchTable, TabSeparatedWhenPipedAlignedOrJsonOnRequest) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n10 5\r\n11 -2\r\n");
+  WriteFile("long name.vlm", "MOLVIRA\r\n");
+  WriteFile("tab\there.vlm", "MOLVIRA\r\n1 -300\r\n");
+  const std::string files = "a.vlm 'long name.vlm' 'tab\there.vlm'";
+
+  EXPECT_EQ(RunBatch("info " + files).out, RunBatch("info --format tsv " + files).out);
+  EXPECT_EQ(Lines(RunBatch("info " + files).out).at(3), "tab\\there.vlm\t1\t1\t1\t-300\t-300\t1\t-300\t1");
+
+  // Names to the left, numbers to the right under the right end of their column's name.
+  EXPECT_EQ(RunBatch("info --format table " + files).out,
+            "file           points  first_channel  last_channel  total   max  max_channel   min  min_channel\n"
+            "a.vlm               2             10            11      3     5           10    -2           11\n"
+            "long name.vlm       0                                   0\n"
+            "tab\\there.vlm       1              1             1   -300  -300            1  -300            1\n");
+
+  EXPECT_EQ(RunBatch("info --format json a.vlm 'long name.vlm'").out,
+            "[\n"
+            " {\"file\": \"a.vlm\", \"points\": 2, \"first_channel\": 10, \"last_channel\": 11, \"total\": 3, "
+            "\"max\": 5, \"max_channel\": 10, \"min\": -2, \"min_channel\": 11},\n"
+            " {\"file\": \"long name.vlm\", \"points\": 0, \"first_channel\": null, \"last_channel\": null, "
+            "\"total\": 0, \"max\": null, \"max_channel\": null, \"min\": null, \"min_channel\": null}\n"
+            "]\n");
+  EXPECT_EQ(RunBatch("info --format json missing.vlm").out, "[]\n");
+  EXPECT_EQ(RunBatch("info --format json 'tab\there.vlm'").out.substr(0, 26), "[\n {\"file\": \"tab\\u0009here");
+}
+
+}  // namespace
