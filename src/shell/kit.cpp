@@ -155,22 +155,26 @@ void AskChannelRange(Program& p, int mode) {
     EditInteger(p, last);
     ClosePopup(p);
   }
-  const SpectrumData& s = p.Spectrum;
-  int16_t lo = static_cast<int16_t>(s.PointCount + 1), hi = 0;
+  const PointRange range = ChannelRangePoints(p.Spectrum, first, last);
+  p.Kit.RangeFirst = range.first;
+  p.Kit.RangeLast = range.last;
+}
+
+PointRange ChannelRangePoints(const SpectrumData& s, int first, int last) {
+  PointRange r{static_cast<int16_t>(s.PointCount + 1), 0};
   for (int i = 1; i <= s.PointCount; ++i) {
     if (s.XData[i] >= first) {
-      lo = static_cast<int16_t>(i);
+      r.first = static_cast<int16_t>(i);
       break;
     }
   }
   for (int j = s.PointCount; j >= 1; --j) {
     if (s.XData[j] <= last) {
-      hi = static_cast<int16_t>(j);
+      r.last = static_cast<int16_t>(j);
       break;
     }
   }
-  p.Kit.RangeFirst = lo;
-  p.Kit.RangeLast = hi;
+  return r;
 }
 
 uint8_t AskEraseConfirm(Program& p) {

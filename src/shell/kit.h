@@ -15,6 +15,13 @@ uint8_t ReadKeyIdle(Program& p);
 void EditInteger(Program& p, int16_t& value);
 void EditReal(Program& p, double& value);
 void AskChannelRange(Program& p, int mode);
+// The point indices of the channels first..last as AskChannelRange finds them: first is the
+// lowest index with XData >= first (PointCount + 1 for none), last the highest with XData
+// <= last (0 for none). last < first is an empty range.
+struct PointRange {
+  int16_t first = 0, last = 0;
+};
+PointRange ChannelRangePoints(const SpectrumData& s, int first, int last);
 uint8_t AskEraseConfirm(Program& p);
 
 // A tone of hz for units x DelayUnit milliseconds, then silence.
