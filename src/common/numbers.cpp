@@ -229,6 +229,14 @@ std::string FormatFixed(double value, int decimals, int width) {
   return PadLeft(std::move(text), width);
 }
 
+std::string FormatSignificant(double value, int digits) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, std::clamp(digits, 1, 17));
+  return std::string(buffer.data(), result.ptr);
+}
+
 std::string FormatReal(double value) {
   constexpr int kWidth = 17;
   if (!std::isfinite(value)) return PadLeft(NonFinite(value), kWidth);

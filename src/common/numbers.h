@@ -29,6 +29,10 @@ std::string FormatFixed(double value, int decimals, int width = 0);
 // digits, "E", the exponent's sign and two digits (more only when the exponent needs them).
 // 1 gives " 1.0000000000E+00", -0.0025 gives "-2.5000000000E-03".
 std::string FormatReal(double value);
+// digits significant digits (1..17), trailing zeros dropped, in fixed form while the exponent
+// lies in -4 .. digits - 1, else in exponent form: with 6, 1234.5678 gives "1234.57", 2.5
+// "2.5", 0.000012345 "1.2345e-05".
+std::string FormatSignificant(double value, int digits);
 
 // An integer as typed: leading blanks skipped, an optional sign, then decimal digits or "$"
 // and hexadecimal digits (up to four, taken as a 16-bit pattern); nothing may follow.

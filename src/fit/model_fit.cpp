@@ -1,21 +1,323 @@
 #include "fit/model_fit.h"
 
+#include <ceres/ceres.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/evaluation.h"
+#include "model/function.h"
+#include "shell/kit.h"
+
+namespace {
+
+// The bounds that keep a fit short: the solver stops after this many steps or this much
+// time, whichever comes first; the errors after it take a few milliseconds at most.
+constexpr int kMaxIterations = 200;
+constexpr double kMaxSolverSeconds = 0.9;
+// A trial step the function rejects (not positive, no number) makes the solver shorten
+// its step and try again; this many rejections in a row end the fit unconverged.
+constexpr int kMaxRejectedSteps = 50;
+// A direction of the scaled Jacobian whose singular value is below this fraction of the
+// largest is a direction the data do not determine (the square root of Ceres' own limit on
+// the reciprocal condition number of J^T J). A parameter with a share above
+// kNullShare in such a direction has no error.
+constexpr double kNullSingularRatio = 1e-7;
+constexpr double kNullShare = 1e-2;
+
+using evaluation::ValueOf;
+
+// A function value the fit can use: a number, and not the 1E34 that stands for "too large".
+bool Usable(double f) { return std::isfinite(f) && std::fabs(f) < evaluation::kHuge; }
+
+// The residuals of every point for the free parameters. The block the solver moves holds
+// q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the Jacobian's column
+// norms for the errors, so that the covariance is formed on a problem of unit columns.
+class Residuals final : public ceres::CostFunction {
+ public:
+  Residuals(const ModelState& model, const FitRequest& request, std::vector<int> free, std::vector<double> scale)
+      : model_(model), request_(request), free_(std::move(free)), scale_(std::move(scale)) {
+    set_num_residuals(static_cast<int>(request_.x.size()));
+    mutable_parameter_block_sizes()->push_back(static_cast<int>(free_.size()));
+  }
+
+  bool Evaluate(double const* const* q, double* residuals, double** jacobians) const override {
+    const size_t k = free_.size();
+    if (jacobians == nullptr || jacobians[0] == nullptr) return Values(q[0], residuals);
+    // The smallest dual-number size that holds every free parameter.
+    if (k <= 2) return WithDerivatives<2>(q[0], residuals, jacobians[0]);
+    if (k <= 4) return WithDerivatives<4>(q[0], residuals, jacobians[0]);
+    if (k <= 8) return WithDerivatives<8>(q[0], residuals, jacobians[0]);
+    if (k <= 12) return WithDerivatives<12>(q[0], residuals, jacobians[0]);
+    if (k <= 16) return WithDerivatives<16>(q[0], residuals, jacobians[0]);
+    return WithDerivatives<ParameterSlots>(q[0], residuals, jacobians[0]);
+  }
+
+  // The parameters q stands for.
+  evaluation::Parameters<double> Table(const double* q) const {
+    evaluation::Parameters<double> t = model_.ParameterTable;
+    for (size_t j = 0; j < free_.size(); ++j) t[static_cast<size_t>(free_[j])] = q[j] * scale_[j];
+    return t;
+  }
+
+ private:
+  template <typename T>
+  bool Residual(const T& f, double y, T& r) const {
+    const double v = ValueOf(f);
+    if (!Usable(v)) return false;
+    if (request_.weights == FitWeights::Unit) {
+      r = f - y;
+    } else {
+      using std::sqrt;
+      if (!(v > 0.0)) return false;
+      r = (f - y) / sqrt(f);
+    }
+    return true;
+  }
+
+  bool Values(const double* q, double* residuals) const {
+    evaluation::Parameters<double> t = Table(q);
+    for (size_t i = 0; i < request_.x.size(); ++i) {
+      const double f = evaluation::ModelValue(model_.Parsed, t, request_.x[i]);
+      if (!Residual(f, request_.y[i], residuals[i])) return false;
+    }
+    return true;
+  }
+
+  template <int N>
+  bool WithDerivatives(const double* q, double* residuals, double* jacobian) const {
+    using Jet = ceres::Jet<double, N>;
+    evaluation::Parameters<Jet> t;
+    for (size_t k = 0; k < t.size(); ++k) t[k] = Jet(model_.ParameterTable[k]);
+    for (size_t j = 0; j < free_.size(); ++j) {
+      Jet& p = t[static_cast<size_t>(free_[j])];
+      p = Jet(q[j] * scale_[j]);
+      p.v[static_cast<int>(j)] = scale_[j];
+    }
+    const size_t k = free_.size();
+    for (size_t i = 0; i < request_.x.size(); ++i) {
+      Jet r;
+      if (!Residual(evaluation::ModelValue(model_.Parsed, t, request_.x[i]), request_.y[i], r)) return false;
+      residuals[i] = r.a;
+      for (size_t j = 0; j < k; ++j) {
+        const double d = r.v[static_cast<int>(j)];
+        if (!std::isfinite(d)) return false;
+        jacobian[i * k + j] = d;
+      }
+    }
+    return true;
+  }
+
+  const ModelState& model_;
+  const FitRequest& request_;
+  std::vector<int> free_;
+  std::vector<double> scale_;
+};
+
+// The fit's measure at the parameters of m: Pearson's chi-square summed as C sums it, or the
+// residual sum of squares, each reduced by n - k.
+double ReducedMeasure(ModelState& m, const FitRequest& q, int k) {
+  double sum = 0.0;
+  for (size_t i = 0; i < q.x.size(); ++i) {
+    const double f = EvaluateModel(m, q.x[i]);
+    if (q.weights == FitWeights::Unit) {
+      const double d = f - q.y[i];
+      sum += d * d;
+    } else {
+      sum += PearsonTerm(f, q.y[i]);
+    }
+  }
+  return ReducedChiSquare(sum, static_cast<int>(q.x.size()), k);
+}
+
+// The start as the function sees it: every free parameter a number, every value usable
+// and, for Pearson weights, positive. Sets the outcome and where when it is not.
+bool CheckStart(ModelState& m, const FitRequest& q, const std::vector<int>& free, FitResult& r) {
+  for (int k : free) {
+    if (!std::isfinite(m.ParameterTable[static_cast<size_t>(k)])) {
+      r.outcome = FitOutcome::BadValues;
+      r.badParameter = k;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < q.x.size(); ++i) {
+    const double f = EvaluateModel(m, q.x[i]);
+    if (!Usable(f) || !std::isfinite(q.x[i]) || !std::isfinite(q.y[i])) {
+      r.outcome = FitOutcome::BadValues;
+      r.badX = q.x[i];
+      return false;
+    }
+    if (q.weights == FitWeights::Pearson && !(f > 0.0)) {
+      r.outcome = FitOutcome::NotPositive;
+      r.notPositiveX = q.x[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+// The errors of the free parameters at the minimum q: sqrt(diag((J^T J)^-1)) for the
+// residuals as they are weighted, times sqrt(RSS / (n - k)) for unit weights. A parameter
+// the data do not determine gets none; the others come from the problem without it.
+void FillErrors(const ModelState& m, const FitRequest& request, const std::vector<int>& free,
+                const std::vector<double>& q, FitResult& r) {
+  const int n = static_cast<int>(request.x.size());
+  const int k = static_cast<int>(free.size());
+  const Residuals at(m, request, free, std::vector<double>(free.size(), 1.0));
+  std::vector<double> residuals(static_cast<size_t>(n));
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian(n, k);
+  const double* blocks[] = {q.data()};
+  double* jacobians[] = {jacobian.data()};
+  if (!at.Evaluate(blocks, residuals.data(), jacobians)) return;
+
+  const Eigen::VectorXd norms = jacobian.colwise().norm();
+  std::vector<bool> known(static_cast<size_t>(k));
+  for (int j = 0; j < k; ++j) known[static_cast<size_t>(j)] = norms[j] > 0.0 && std::isfinite(norms[j]);
+  std::vector<int> columns;
+  for (int j = 0; j < k; ++j)
+    if (known[static_cast<size_t>(j)]) columns.push_back(j);
+  if (!columns.empty()) {
+    Eigen::MatrixXd scaled(n, static_cast<Eigen::Index>(columns.size()));
+    for (size_t c = 0; c < columns.size(); ++c) scaled.col(static_cast<Eigen::Index>(c)) = jacobian.col(columns[c]) / norms[columns[c]];
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
+    const Eigen::VectorXd& sigma = svd.singularValues();
+    for (Eigen::Index s = 0; s < sigma.size(); ++s) {
+      if (sigma[s] >= kNullSingularRatio * sigma[0]) continue;
+      for (size_t c = 0; c < columns.size(); ++c)
+        if (std::fabs(svd.matrixV()(static_cast<Eigen::Index>(c), s)) > kNullShare) known[static_cast<size_t>(columns[c])] = false;
+    }
+  }
+
+  // The determined parameters alone, each scaled to a unit column.
+  std::vector<int> determined;
+  std::vector<double> scale, start;
+  ModelState fitted = m;
+  fitted.ParameterTable = at.Table(q.data());
+  for (int j = 0; j < k; ++j) {
+    if (!known[static_cast<size_t>(j)]) continue;
+    determined.push_back(free[static_cast<size_t>(j)]);
+    scale.push_back(1.0 / norms[j]);
+    start.push_back(q[static_cast<size_t>(j)] * norms[j]);
+  }
+  if (determined.empty()) return;
+  Residuals residual(fitted, request, determined, scale);
+  ceres::Problem::Options po;
+  po.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+  ceres::Problem problem(po);
+  problem.AddResidualBlock(&residual, nullptr, start.data());
+  ceres::Covariance::Options co;
+  co.algorithm_type = ceres::DENSE_SVD;
+  ceres::Covariance covariance(co);
+  const std::vector<std::pair<const double*, const double*>> pairs = {{start.data(), start.data()}};
+  if (!covariance.Compute(pairs, &problem)) return;
+  const size_t d = determined.size();
+  std::vector<double> c(d * d);
+  if (!covariance.GetCovarianceBlock(start.data(), start.data(), c.data())) return;
+  double factor = 1.0;
+  if (request.weights == FitWeights::Unit) factor = std::sqrt(r.x2After);  // RSS / (n - k)
+  for (size_t j = 0; j < d; ++j) {
+    const double e = std::sqrt(c[j * d + j]) * scale[j] * factor;
+    if (!std::isfinite(e)) continue;
+    const size_t slot = static_cast<size_t>(determined[j]);
+    r.errors[slot] = e;
+    r.errorKnown[slot] = true;
+  }
+}
+
+}  // namespace
+
+double PearsonTerm(double f, double y) {
+  const double deviation = f - y;
+  return f != 0 ? deviation * deviation / f : std::abs(y);
+}
+
+double ReducedChiSquare(double sum, int points, int parameters) {
+  const int freedom = points > parameters ? points - parameters : points;
+  return freedom != 0 ? sum / freedom : 0.0;
+}
+
 FitResult FitModel(const ModelState& model, const FitRequest& request) {
   FitResult r;
-  r.points = static_cast<int>(request.x.size());
-  r.parameterCount = model.ParameterCount;
   r.parameters = model.ParameterTable;
-  r.outcome = FitOutcome::NoConvergence;
+  r.points = static_cast<int>(std::min(request.x.size(), request.y.size()));
+  // The model as the fit sees it: its selection read and any zero width replaced, as the
+  // first evaluation anywhere replaces it.
+  ModelState m = model;
+  EvaluateModel(m, request.x.empty() ? 0.0 : request.x[0]);
+  r.parameterCount = std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
+  if (r.parameterCount == 0) {
+    r.outcome = FitOutcome::NoParameters;
+    return r;
+  }
+  std::vector<int> free;
+  for (int k = 1; k <= r.parameterCount; ++k)
+    if (!request.fixed[static_cast<size_t>(k)]) free.push_back(k);
+  r.freeParameters = static_cast<int>(free.size());
+  if (free.empty()) {
+    r.outcome = FitOutcome::NoFreeParameters;
+    return r;
+  }
+  if (r.points <= r.freeParameters) {
+    r.outcome = FitOutcome::TooFewPoints;
+    return r;
+  }
+  FitRequest q = request;
+  q.x.resize(static_cast<size_t>(r.points));
+  q.y.resize(static_cast<size_t>(r.points));
+  if (!CheckStart(m, q, free, r)) return r;
+  r.x2Before = ReducedMeasure(m, q, r.freeParameters);
+
+  std::vector<double> block;
+  for (int k : free) block.push_back(m.ParameterTable[static_cast<size_t>(k)]);
+  Residuals residuals(m, q, free, std::vector<double>(free.size(), 1.0));
+  ceres::Problem::Options po;
+  po.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+  ceres::Problem problem(po);
+  problem.AddResidualBlock(&residuals, nullptr, block.data());
+  ceres::Solver::Options so;
+  so.minimizer_type = ceres::TRUST_REGION;
+  so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+  so.linear_solver_type = ceres::DENSE_QR;
+  so.max_num_iterations = kMaxIterations;
+  so.max_solver_time_in_seconds = kMaxSolverSeconds;
+  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
+  so.function_tolerance = 1e-15;
+  so.gradient_tolerance = 1e-15;
+  so.parameter_tolerance = 1e-12;
+  so.logging_type = ceres::SILENT;
+  so.num_threads = 1;
+  ceres::Solver::Summary summary;
+  ceres::Solve(so, &problem, &summary);
+  if (summary.termination_type != ceres::CONVERGENCE) {
+    r.outcome = FitOutcome::NoConvergence;
+    return r;
+  }
+
+  ModelState fitted = m;
+  fitted.ParameterTable = residuals.Table(block.data());
+  r.x2After = ReducedMeasure(fitted, q, r.freeParameters);
+  if (!std::isfinite(r.x2After)) {
+    r.outcome = FitOutcome::NoConvergence;
+    return r;
+  }
+  for (int k : free) r.parameters[static_cast<size_t>(k)] = fitted.ParameterTable[static_cast<size_t>(k)];
+  r.outcome = FitOutcome::Fitted;
+  FillErrors(m, q, free, block, r);
   return r;
 }
 
-FitRequest RangeRequest(const SpectrumData& s, int first, int last) {
+FitRequest PointsRequest(const SpectrumData& s, int first, int last) {
   FitRequest q;
-  for (int i = 1; i <= s.PointCount; ++i) {
-    if (s.XData[i] >= first && s.XData[i] <= last) {
-      q.x.push_back(s.XData[i]);
-      q.y.push_back(s.YData[i]);
-    }
+  for (int i = std::max(first, 1); i <= std::min<int>(last, s.PointCount); ++i) {
+    q.x.push_back(s.XData[static_cast<size_t>(i)]);
+    q.y.push_back(s.YData[static_cast<size_t>(i)]);
   }
   return q;
+}
+
+FitRequest RangeRequest(const SpectrumData& s, int first, int last) {
+  const PointRange range = ChannelRangePoints(s, first, last);
+  return PointsRequest(s, range.first, range.last);
 }

@@ -24,15 +24,18 @@ enum class FitOutcome {
   NoParameters,      // the function has no parameters at all
   NoFreeParameters,  // every parameter is held
   TooFewPoints,      // points <= free parameters
-  NotPositive,       // Pearson: the start is not positive (or not finite) at notPositiveX
+  NotPositive,       // Pearson: the function is not positive at notPositiveX at the start
   NoConvergence,     // the solver gave up within its bounds
-  BadValues,         // the start is not finite (a NaN parameter, a value that overflows)
+  BadValues,         // a free parameter is no number (badParameter), or at badX a function
+                     // value or a count is none (also 1E34, the stand-in for "too large")
 };
 
 struct FitResult {
   FitOutcome outcome = FitOutcome::BadValues;
   int points = 0, freeParameters = 0, parameterCount = 0;
   double notPositiveX = 0.0;       // NotPositive: where
+  int badParameter = 0;            // BadValues: that parameter, 0 when it is a value at badX
+  double badX = 0.0;
   double x2Before = 0.0, x2After = 0.0;  // reduced chi-square as C computes it (Unit: RSS/(n-k))
   std::array<double, ParameterSlots + 1> parameters{}, errors{};  // 1-based, fixed ones unchanged
   std::array<bool, ParameterSlots + 1> errorKnown{};
@@ -45,3 +48,10 @@ FitResult FitModel(const ModelState& model, const FitRequest& request);
 // The points of a spectrum whose channels lie in first..last, as the viewer's range commands
 // take them.
 FitRequest RangeRequest(const SpectrumData& s, int first, int last);
+// The points first..last by index (none when last < first).
+FitRequest PointsRequest(const SpectrumData& s, int first, int last);
+
+// One point's share of Pearson's chi-square, (f - y)^2 / f, or |y| where f is 0: the sum the
+// viewer's C shows. Reduced, it is divided by n - k, or by n when k >= n (0 for no points).
+double PearsonTerm(double f, double y);
+double ReducedChiSquare(double sum, int points, int parameters);

@@ -1,5 +1,7 @@
 #include "shell/kit.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/numbers.h"
@@ -54,11 +56,12 @@ constexpr int kHour = 3600 * 100;
 // A character cell of the graphics echo, in pixels each way: the size of the stroked font.
 constexpr int kEchoCell = 10;
 
-// The shared shape of both entry fields: keys are collected up to Enter with echo, and the
+// The shared shape of the entry fields: keys are collected up to Enter with echo, and the
 // text is converted at the end. blanks is how many blanks wipe the old value behind the
 // echo; with graphicsEcho the echo goes to the graphics screen instead, where a bar wipes.
+// Keys beyond maxLength are echoed but not kept.
 template <typename T, typename Parse>
-void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse) {
+void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse, size_t maxLength = 9) {
   Console& c = p.con;
   const T fallback = value;
   std::string text;
@@ -69,7 +72,7 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse)
     if (key == 13) break;
     if (key != 8) {
       ++x;
-      if (text.size() < 9) text.push_back(static_cast<char>(key));
+      if (text.size() < maxLength) text.push_back(static_cast<char>(key));
     } else if (!text.empty()) {
       --x;
       text.pop_back();
@@ -118,6 +121,11 @@ void EditInteger(Program& p, int16_t& value) {
 
 void EditReal(Program& p, double& value) {
   EditEntry(p, value, 6, false, [](const std::string& t) { return ParseReal(t); });
+}
+
+void EditText(Program& p, std::string& value, int maxLength) {
+  EditEntry(p, value, 5, p.Kit.GraphicsActive, [](const std::string& t) { return std::optional<std::string>(t); },
+            static_cast<size_t>(std::max(maxLength, 0)));
 }
 
 void AskChannelRange(Program& p, int mode) {

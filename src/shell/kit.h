@@ -2,6 +2,7 @@
 // The few routines every dialog is built from: popup frames, the key reader with the
 // screen saver, entry fields, the channel-range prompt, the erase warning and the tones.
 #include <cstdint>
+#include <string>
 
 #include "program.h"
 
@@ -14,6 +15,9 @@ void ClosePopup(Program& p);
 uint8_t ReadKeyIdle(Program& p);
 void EditInteger(Program& p, int16_t& value);
 void EditReal(Program& p, double& value);
+// An entry of up to maxLength characters taken as typed, echoed as EditInteger echoes; an
+// empty entry leaves value as it was.
+void EditText(Program& p, std::string& value, int maxLength);
 void AskChannelRange(Program& p, int mode);
 // The point indices of the channels first..last as AskChannelRange finds them: first is the
 // lowest index with XData >= first (PointCount + 1 for none), last the highest with XData

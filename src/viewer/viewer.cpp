@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "common/numbers.h"
 #include "model/function.h"
 #include "platform/dosfs.h"
 #include "shell/kit.h"
-#include "viewer/fit.h"
+#include "viewer/chi_square.h"
+#include "viewer/fit_command.h"
 #include "viewer/measures.h"
 
 namespace {
@@ -219,6 +221,7 @@ void ActOnViewerKey(Program& p, uint8_t key) {
     case 'M': MeasureMaxMin(p); break;
     case 'C': MeasureChiSquare(p); break;
     case 'E': MeasureError(p); break;
+    case 'L': FitFunction(p); break;
     case 'H': ShowKeyHelp(p); break;
     default: break;  // any other key only makes the next pass
   }
@@ -263,12 +266,15 @@ void ShowKeyHelp(Program& p) {
   const SettingsState& s = p.Settings;
   const int hx = RoundToInt16(0.6 * s.GraphWidth), hy = RoundToInt16(0.15 * s.GraphHeight);
   const int d = RoundToInt16(s.GraphHeight / 26.0);
-  g.Bar(hx - 10, hy, hx + 220, hy + 190);
-  // Line 5 stays empty, between the view keys and the measurements.
+  // Line 5 stays empty, between the view keys and the measurements; the fit's line below the
+  // measurements makes the list one line longer than the blanked bar was for ten.
   static constexpr const char* kLines[] = {
       "Q,A =  Up-Down", "Z,X = Zoom x",     "G   = Goto to",     "S   = Switch graph", "F   = Function",
-      "",               "I    = Integrate", "C   = X^2 Reduced", "E   = Error",        "M   = Maximum-minimum"};
-  for (int k = 0; k < 10; ++k)
+      "",               "I    = Integrate", "C   = X^2 Reduced", "E   = Error",        "M   = Maximum-minimum",
+      "L   = Least squares fit"};
+  constexpr int kCount = static_cast<int>(std::size(kLines));
+  g.Bar(hx - 10, hy, hx + 220, hy + 190 + (kCount - 10) * d);
+  for (int k = 0; k < kCount; ++k)
     if (*kLines[k] != '\0') g.OutTextXY(hx, hy + k * d, kLines[k]);
   p.con.Pause(DelayMs(p, 10));
   AwaitKey(p);

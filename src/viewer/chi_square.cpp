@@ -1,4 +1,4 @@
-#include "viewer/fit.h"
+#include "viewer/chi_square.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "fit/model_fit.h"
 #include "model/function.h"
 #include "shell/kit.h"
 #include "viewer/viewer.h"
@@ -36,7 +37,7 @@ void MeasureChiSquare(Program& p) {
   for (int i = p.Kit.RangeFirst; i <= p.Kit.RangeLast; ++i) {
     const double f = EvaluateFunction(p, d.XData[i]);
     const double deviation = f - d.YData[i];
-    chi += f != 0 ? deviation * deviation / f : std::abs(static_cast<double>(d.YData[i]));
+    chi += PearsonTerm(f, d.YData[i]);
     const double vf = v.BaselineY - s.ZoomY * f;  // the function's row
     const double vp = vf + deviation * s.ZoomY;   // the point's row
     const int x = ChannelColumn(p, d.XData[i]);
@@ -44,9 +45,7 @@ void MeasureChiSquare(Program& p) {
   }
   g.SetColor(LightCyan);
 
-  const int n = RangeSize(p);
-  const int freedom = n > parameters ? n - parameters : n;
-  chi = freedom != 0 ? chi / freedom : 0.0;
+  chi = ReducedChiSquare(chi, RangeSize(p), parameters);
   g.Bar(0, 95, 250, 130);
   g.OutTextXY(10, 100, "X^2 Reduced : " + FormatFixed(chi, 3));
   AwaitKey(p);

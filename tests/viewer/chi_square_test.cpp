@@ -1,4 +1,4 @@
-#include "viewer/fit.h"
+#include "viewer/chi_square.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,137 @@
+#include "viewer/fit_command.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/numbers.h"
+#include "fit/model_fit.h"
+#include "model/function.h"
+#include "shell/kit.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// The command's one-line messages stand where its question stood, with the error tone.
+void Tell(Program& p, const std::string& text, bool error = true) {
+  Graphics& g = p.gfx;
+  g.Bar(0, 60, std::max(250, g.TextWidth(text) + 10), 85);
+  g.OutTextXY(0, 60, text);
+  if (error) Beep(p, 300, 12);
+  AwaitKey(p);
+}
+
+std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+
+// A typed character as the message names it: itself when it shows, else its code.
+std::string Shown(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 ? std::string(1, c) : "#" + FormatInt(u);
+}
+
+std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
+
+// The parameters count takes as the function is now, without touching it.
+int ParameterCountNow(const ModelState& model) {
+  ModelState m = model;
+  EvaluateModel(m, 0.0);
+  return std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
+}
+
+// The letters of the entry as parameters to hold: false with the first character that names
+// none of the function's parameters.
+bool ReadFixed(const std::string& text, int count, FitRequest& q, char& unknown) {
+  for (char c : text) {
+    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
+    if (k < 1 || k > count) {
+      unknown = c;
+      return false;
+    }
+    q.fixed[static_cast<size_t>(k)] = true;
+  }
+  return true;
+}
+
+// A failed fit's line; false when the outcome is a fit to show.
+bool TellFailure(Program& p, const FitResult& r) {
+  switch (r.outcome) {
+    case FitOutcome::Fitted: return false;
+    case FitOutcome::NoParameters: Tell(p, "No parameters to fit"); break;
+    case FitOutcome::NoFreeParameters: Tell(p, "All parameters fixed : nothing to fit", false); break;
+    case FitOutcome::TooFewPoints:
+      Tell(p, "Too few points : " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters");
+      break;
+    case FitOutcome::NotPositive:
+      Tell(p, "The function is not positive at chn. " + Channel(r.notPositiveX) + " : no fit");
+      break;
+    case FitOutcome::NoConvergence: Tell(p, "No convergence : parameters kept"); break;
+    case FitOutcome::BadValues:
+      if (r.badParameter > 0)
+        Tell(p, "Parameter " + Letter(r.badParameter) + " is no number : no fit");
+      else
+        Tell(p, "The function has no value at chn. " + Channel(r.badX) + " : no fit");
+      break;
+  }
+  return true;
+}
+
+// The fit over the redrawn graph: the chi-square before and after, each free parameter with
+// its error, and the question; true when the answer is Y.
+bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
+  Graphics& g = p.gfx;
+  const KitState& k = p.Kit;
+  g.ClearDevice();
+  DrawViewerPicture(p);
+  g.SetColor(Yellow);  // the range fitted, as the range question marked it
+  g.Line(k.RangeFirstPixel, 0, k.RangeFirstPixel, p.Settings.GraphHeight);
+  g.Line(k.RangeLastPixel, 0, k.RangeLastPixel, p.Settings.GraphHeight);
+  g.SetColor(LightCyan);
+  std::vector<std::string> lines;
+  for (int j = 1; j <= r.parameterCount; ++j) {
+    if (q.fixed[static_cast<size_t>(j)]) continue;
+    const size_t i = static_cast<size_t>(j);
+    lines.push_back(Letter(j) + " = " + FormatSignificant(r.parameters[i], 6) + " +- " +
+                    (r.errorKnown[i] ? FormatSignificant(r.errors[i], 6) : std::string("?")));
+  }
+  lines.push_back("Keep (Y/N) ? :");
+  const std::string chi = "X^2 Reduced : " + FormatFixed(r.x2Before, 3) + " -> " + FormatFixed(r.x2After, 3);
+  int width = g.TextWidth(chi);
+  for (const std::string& line : lines) width = std::max(width, g.TextWidth(line));
+  const int bottom = 120 + 16 * static_cast<int>(lines.size()) + 5;
+  g.Bar(0, 95, std::max(250, width + 20), bottom);
+  g.OutTextXY(10, 100, chi);
+  for (size_t i = 0; i < lines.size(); ++i) g.OutTextXY(10, 120 + 16 * static_cast<int>(i), lines[i]);
+  uint8_t key = ReadKeyIdle(p);
+  if (key == 0) ReadKeyIdle(p);  // an extended key answers as a whole
+  return UpCase(key) == 'Y';
+}
+
+}  // namespace
+
+void FitFunction(Program& p) {
+  Graphics& g = p.gfx;
+  ModelState& m = p.Model;
+  const int count = ParameterCountNow(m);
+  if (count == 0) {
+    Tell(p, "No parameters to fit");
+    return;
+  }
+  AskChannelRange(p, 1);
+  g.Bar(0, 60, 250, 85);
+  g.OutTextXY(0, 60, "Fixed parameters ? :");
+  p.con.GotoXY(23, 6);
+  std::string letters;
+  EditText(p, letters, ParameterSlots);
+  FitRequest q = PointsRequest(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast);
+  char unknown = 0;
+  if (!ReadFixed(letters, count, q, unknown)) {
+    Tell(p, "Unknown parameter " + Shown(unknown));
+    return;
+  }
+  const FitResult r = FitModel(m, q);
+  if (TellFailure(p, r)) return;
+
+  const auto old = m.ParameterTable;
+  m.ParameterTable = r.parameters;
+  p.Settings.FunctionShown = true;
+  if (!ShowAndAsk(p, q, r)) m.ParameterTable = old;
+}
