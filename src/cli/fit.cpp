@@ -19,19 +19,23 @@ constexpr const char* kUsage =
 
 char Letter(int k) { return static_cast<char>('A' + k - 1); }
 
+std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
+
+// Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
   switch (r.outcome) {
     case FitOutcome::Fitted: break;
-    case FitOutcome::NoParameters: return "the function has no parameters";
-    case FitOutcome::NoFreeParameters: return "every parameter is fixed";
+    case FitOutcome::NoParameters: return "no parameters to fit";
+    case FitOutcome::NoFreeParameters: return "all parameters fixed: nothing to fit";
     case FitOutcome::TooFewPoints:
-      return FormatInt(r.points) + " points in the range: more than the " + FormatInt(r.freeParameters) +
-             " free parameters are needed";
+      return "too few points: " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters";
     case FitOutcome::NotPositive:
-      return "the function is not positive at channel " + FormatFixed(r.notPositiveX, 0) +
-             " at the start, which Pearson weights need (--weights none does without)";
-    case FitOutcome::NoConvergence: return "the fit did not converge";
-    case FitOutcome::BadValues: return "a parameter or a function value is no number at the start";
+      return "the function is not positive at chn. " + Channel(r.notPositiveX) +
+             ": no fit (Pearson weights need it; --weights none does not)";
+    case FitOutcome::NoConvergence: return "no convergence";
+    case FitOutcome::BadValues:
+      if (r.badParameter > 0) return std::string("parameter ") + Letter(r.badParameter) + " is no number: no fit";
+      return "the function has no value at chn. " + Channel(r.badX) + ": no fit";
   }
   return {};
 }

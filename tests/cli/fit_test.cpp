@@ -1,0 +1,91 @@
+// The batch fit: the columns, and the figures of the fit core on the same points and start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "batch_runner.h"
+#include "files/spectrum_file.h"
+#include "fit/model_fit.h"
+
+namespace {
+
+double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// The start the commands below give: 6+2 with A..D = 900, 195, 12, 40.
+ModelState GaussStart() {
+  ModelState m;
+  m.FunctionSelection = "6+2";
+  m.FunctionSelection.resize(SelectionSize, ' ');
+  m.SelectionLength = 3;
+  m.ParameterTable[1] = 900;
+  m.ParameterTable[2] = 195;
+  m.ParameterTable[3] = 12;
+  m.ParameterTable[4] = 40;
+  return m;
+}
+
+TEST(BatchFit, TheFiguresOfTheFitCoreForEachFile) {
+  ScratchDir dir;
+  const std::string gauss = std::string(VELDMARK_DEMO) + "/data/GAUSS.VLM";
+  SpectrumData s;
+  ASSERT_EQ(ReadSpectrumFile(gauss, s).status, SpectrumReadStatus::Ok);
+  const struct {
+    const char* flags;
+    FitWeights weights;
+    bool fixD;
+  } cases[] = {
+      {"", FitWeights::Pearson, false},
+      {"--weights none", FitWeights::Unit, false},
+      {"--fix d", FitWeights::Pearson, true},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r =
+        RunBatch(std::string("fit --range 150 250 --function 6+2 --params 900,195,12,40 ") + c.flags + " " + gauss);
+    ASSERT_EQ(r.code, 0) << c.flags << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "file\tpoints\tx2_before\tx2_after\tA\tA_error\tB\tB_error\tC\tC_error\tD\tD_error");
+    const auto f = Fields(lines[1]);
+    ASSERT_EQ(f.size(), 12u);
+
+    FitRequest q = RangeRequest(s, 150, 250);
+    q.weights = c.weights;
+    q.fixed[4] = c.fixD;
+    const FitResult want = FitModel(GaussStart(), q);
+    ASSERT_EQ(want.outcome, FitOutcome::Fitted);
+    EXPECT_EQ(f[1], "101");  // channels 150..250, one point each
+    EXPECT_DOUBLE_EQ(Number(f[2]), want.x2Before) << c.flags;
+    EXPECT_DOUBLE_EQ(Number(f[3]), want.x2After) << c.flags;
+    for (int k = 1; k <= 4; ++k) {
+      const auto j = static_cast<size_t>(k);
+      EXPECT_DOUBLE_EQ(Number(f[2 + 2 * j]), want.parameters[j]) << c.flags << k;
+      if (c.fixD && k == 4) {
+        EXPECT_EQ(f[2 + 2 * j], "40");
+        EXPECT_EQ(f[3 + 2 * j], "") << "a fixed parameter has no error";
+      } else {
+        EXPECT_DOUBLE_EQ(Number(f[3 + 2 * j]), want.errors[j]) << c.flags << k;
+      }
+    }
+  }
+}
+
+TEST(BatchFit, AFileWithoutAFitIsNamedAndTheOthersGoOn) {
+  ScratchDir dir;
+  WriteFile("two.vlm", "MOLVIRA\r\n1 5\r\n2 6\r\n");
+  WriteFile("line.vlm", "MOLVIRA\r\n1 3\r\n2 5\r\n3 7\r\n4 9\r\n");
+  // y = A (x - B): 2 (x - (-0.5)) through the four points.
+  const BatchRun r = RunBatch("fit --function 3 --params 1,0 --weights none two.vlm line.vlm");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "veldmark: two.vlm: too few points: 2 for 2 parameters\n");
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "file\tpoints\tx2_before\tx2_after\tA\tA_error\tB\tB_error");
+  const auto f = Fields(lines[1]);
+  EXPECT_EQ(f[0], "line.vlm");
+  EXPECT_NEAR(Number(f[3]), 0, 1e-12);
+  EXPECT_NEAR(Number(f[4]), 2, 1e-9);
+  EXPECT_NEAR(Number(f[6]), -0.5, 1e-9);
+}
+
+}  // namespace
