@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "batch_run.h"
 #include "convert/convert_commands.h"
 #include "platform/headless.h"
 #include "program.h"
@@ -141,6 +142,23 @@ void BM_Import100MB(benchmark::State& state) {
   RunConversion(state, ImportMode::Plain, "big.txt\r\r", "big.VLM");
 }
 BENCHMARK(BM_Import100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The batch convert of the same file, as the shell starts it, replacing its output each time.
+void BM_BatchConvert100MB(benchmark::State& state) {
+  BigFile& file = File();
+  const double awk = AwkSeconds();
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (RunBatchQuietly({"convert", "--force", file.path}) != 0) state.SkipWithError("convert failed");
+    const double s = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(s);
+    total += s;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
+  state.counters["x_awk"] = awk / (total / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BatchConvert100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Groups of 4 lines: a quarter of the points written, each also shown in the frame.
 void BM_BinImport100MB(benchmark::State& state) {
