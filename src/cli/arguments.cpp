@@ -35,6 +35,11 @@ CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range) {
       ->check(CLI::Range(-32768, 32767));
 }
 
+void AddModelOptions(CLI::App& app, std::string& selection, std::string& parameters) {
+  app.add_option("--function", selection, "The function as MOLVIRA.CFG stores it: 6+2, 3*5, U02, ...");
+  app.add_option("--params", parameters, "Parameters A,B,... (an empty item keeps one)");
+}
+
 std::string ApplySelection(ModelState& m, std::string_view sel) {
   bool ok = false;
   if (!sel.empty() && sel[0] == 'U') {
@@ -72,6 +77,12 @@ std::string ApplyParameters(ModelState& m, std::string_view list) {
     if (comma == std::string_view::npos) return {};
     start = comma + 1;
   }
+}
+
+std::string ApplyModelFlags(ModelState& m, const std::string& selection, const std::string& parameters) {
+  if (!selection.empty())
+    if (std::string e = ApplySelection(m, selection); !e.empty()) return e;
+  return parameters.empty() ? std::string() : ApplyParameters(m, parameters);
 }
 
 int ParametersInUse(Program& p) {

@@ -27,10 +27,15 @@ void AddFormatOption(CLI::App& app, std::string& format);
 // --range FIRST LAST, two channels.
 CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range);
 
+// --function SEL and --params A,B,...
+void AddModelOptions(CLI::App& app, std::string& selection, std::string& parameters);
+
 // The selection as MOLVIRA.CFG stores it ("6+2", "U02") into the model; the reason when it
 // is not one: a composite of one to five codes 2..7 joined by + - * /, or U and two digits.
 std::string ApplySelection(ModelState& m, std::string_view selection);
 // "A,B,..." into parameters 1, 2, ...: reals, at most 20; an empty item keeps the parameter.
 std::string ApplyParameters(ModelState& m, std::string_view list);
+// --function and --params, each when given; the first reason found, empty when both apply.
+std::string ApplyModelFlags(ModelState& m, const std::string& selection, const std::string& parameters);
 // The parameters of the program's function, as its evaluation counts them.
 int ParametersInUse(Program& p);

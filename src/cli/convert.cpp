@@ -39,7 +39,6 @@ const char* FormatName(ImportFormat f) {
 class BarSink : public ConversionSink {
  public:
   BarSink(ProgressBar& bar, const ImportReader& in, int64_t before) : bar_(bar), in_(in), before_(before) {}
-  void Group(int16_t, int16_t) override {}
   void Progress() override { bar_.Update(before_ + in_.BytesRead()); }
 
  private:

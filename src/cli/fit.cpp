@@ -52,8 +52,7 @@ int RunFit(int argc, char** argv) {
   std::string format, function, params, fix, weights = "pearson";
   std::array<int, 2> range{-32768, 32767};
   AddRangeOption(app, range);
-  app.add_option("--function", function, "The function as MOLVIRA.CFG stores it: 6+2, 3*5, U02, ...");
-  app.add_option("--params", params, "Start parameters A,B,... (an empty item keeps one)");
+  AddModelOptions(app, function, params);
   app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
       ->check(CLI::IsMember({"pearson", "none"}));
@@ -65,10 +64,8 @@ int RunFit(int argc, char** argv) {
   const auto ws = Workspace::Open();
   if (!ws) return ExitFileFailed;
   Program& p = ws->program();
-  if (!function.empty())
-    if (const std::string e = ApplySelection(p.Model, function); !e.empty()) return UsageError(app, e, kUsage);
-  if (!params.empty())
-    if (const std::string e = ApplyParameters(p.Model, params); !e.empty()) return UsageError(app, e, kUsage);
+  if (const std::string e = ApplyModelFlags(p.Model, function, params); !e.empty())
+    return UsageError(app, e, kUsage);
   const int count = ParametersInUse(p);
   std::array<bool, ParameterSlots + 1> fixed{};
   for (const char c : fix) {
@@ -85,35 +82,21 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, Letter(k)));
     columns.push_back(std::string(1, Letter(k)) + "_error");
   }
-  TableWriter table(stdout, ChooseTableFormat(format, stdout), columns);
-  ProgressBar bar(static_cast<int64_t>(files.size()));
-  FileFailures failures(&bar);
-  SpectrumData s;
-  for (size_t i = 0; i < files.size(); ++i) {
-    bar.Update(static_cast<int64_t>(i));
-    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
-      failures.Fail(files[i], reason);
-      continue;
-    }
+  const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
+  return WriteSpectrumTable(files, format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
     FitRequest request = RangeRequest(s, range[0], range[1]);
-    request.weights = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
+    request.weights = w;
     request.fixed = fixed;
     const FitResult r = FitModel(p.Model, request);
-    if (r.outcome != FitOutcome::Fitted) {
-      failures.Fail(files[i], FailureReason(r));
-      continue;
-    }
-    std::vector<TableCell> row = {TextCell(files[i]), IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)};
+    if (r.outcome != FitOutcome::Fitted) return FailureReason(r);
+    cells.insert(cells.end(), {IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)});
     for (int k = 1; k <= count; ++k) {
       const auto j = static_cast<size_t>(k);
-      row.push_back(RealCell(r.parameters[j]));
-      row.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
+      cells.push_back(RealCell(r.parameters[j]));
+      cells.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
     }
-    table.Row(row);
-  }
-  bar.Clear();
-  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
-  return failures.Status();
+    return std::string();
+  });
 }
 
 }  // namespace

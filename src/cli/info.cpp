@@ -24,31 +24,18 @@ int RunInfo(int argc, char** argv) {
   app.footer("Example:\n  veldmark info data/*.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
-  TableWriter table(stdout, ChooseTableFormat(format, stdout),
-                    {"file", "points", "first_channel", "last_channel", "total", "max", "max_channel", "min",
-                     "min_channel"});
-  ProgressBar bar(static_cast<int64_t>(files.size()));
-  FileFailures failures(&bar);
-  SpectrumData s;
-  for (size_t i = 0; i < files.size(); ++i) {
-    bar.Update(static_cast<int64_t>(i));
-    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
-      failures.Fail(files[i], reason);
-      continue;
-    }
+  const std::vector<std::string> columns = {"file", "points", "first_channel", "last_channel", "total",
+                                           "max",  "max_channel", "min", "min_channel"};
+  return WriteSpectrumTable(files, format, columns, [](const SpectrumData& s, std::vector<TableCell>& cells) {
     const int n = s.PointCount;
     const IntegralFigures sum = IntegralOver(s, 1, n, false);
     const MaxMinFigures ext = MaxMinOver(s, 1, n);
     auto ifAny = [n](int v) { return n > 0 ? IntCell(v) : EmptyCell(); };
-    table.Row({TextCell(files[i]), IntCell(n), ifAny(s.XData[1]), ifAny(s.XData[static_cast<size_t>(n)]),
-               IntCell(static_cast<int64_t>(sum.total)), ifAny(ext.max), ifAny(ext.maxChannel), ifAny(ext.min),
-               ifAny(ext.minChannel)});
-  }
-  bar.Clear();
-  if (const std::string error = table.Finish(); !error.empty()) {
-    failures.Fail("stdout", error);
-  }
-  return failures.Status();
+    cells.insert(cells.end(), {IntCell(n), ifAny(s.XData[1]), ifAny(s.XData[static_cast<size_t>(n)]),
+                               IntCell(static_cast<int64_t>(sum.total)), ifAny(ext.max), ifAny(ext.maxChannel),
+                               ifAny(ext.min), ifAny(ext.minChannel)});
+    return std::string();
+  });
 }
 
 }  // namespace

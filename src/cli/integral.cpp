@@ -29,28 +29,19 @@ int RunIntegral(int argc, char** argv) {
   app.footer("Example:\n  veldmark integral --range 150 250 data/GAUSS.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
-  TableWriter table(stdout, ChooseTableFormat(format, stdout),
-                    {"file", "first", "last", "total", "mean_value", "mean_value_error", "mean_channel",
-                     "mean_channel_error"});
-  ProgressBar bar(static_cast<int64_t>(files.size()));
-  FileFailures failures(&bar);
-  SpectrumData s;
-  for (size_t i = 0; i < files.size(); ++i) {
-    bar.Update(static_cast<int64_t>(i));
-    if (const std::string reason = ReadSpectrumAt(files[i], s); !reason.empty()) {
-      failures.Fail(files[i], reason);
-      continue;
-    }
+  const std::vector<std::string> columns = {"file",         "first",           "last",
+                                           "total",        "mean_value",      "mean_value_error",
+                                           "mean_channel", "mean_channel_error"};
+  return WriteSpectrumTable(files, format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
     const PointRange r = ChannelRangePoints(s, range[0], range[1]);
     const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
     const bool any = r.first <= r.last;
-    table.Row({TextCell(files[i]), any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
-               any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(), RealCell(f.total), RealCell(f.meanValue),
-               RealCell(f.meanValueError), RealCell(f.meanChannel), RealCell(f.meanChannelError)});
-  }
-  bar.Clear();
-  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
-  return failures.Status();
+    cells.insert(cells.end(), {any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
+                               any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(),
+                               RealCell(f.total), RealCell(f.meanValue), RealCell(f.meanValueError),
+                               RealCell(f.meanChannel), RealCell(f.meanChannelError)});
+    return std::string();
+  });
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ int RunMontecarlo(int argc, char** argv) {
   std::array<int, 3> bins{};
   int64_t seed = 0;
   app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(CLI::Range(1, MaxSingleEvents));
-  app.add_option("--function", function, "The function as MOLVIRA.CFG stores it: 6+2, 3*5, U02, ...");
-  app.add_option("--params", params, "Parameters A,B,... (an empty item keeps one)");
+  AddModelOptions(app, function, params);
   auto* binsOpt = app.add_option("--bins", bins, "First channel, end channel and bin dimension")
                       ->type_name("FIRST END DIM")
                       ->check(CLI::Range(-32768, 32767));
@@ -54,10 +53,8 @@ int RunMontecarlo(int argc, char** argv) {
   const auto ws = Workspace::Open();
   if (!ws) return ExitFileFailed;
   Program& p = ws->program();
-  if (!function.empty())
-    if (const std::string e = ApplySelection(p.Model, function); !e.empty()) return UsageError(app, e, kUsage);
-  if (!params.empty())
-    if (const std::string e = ApplyParameters(p.Model, params); !e.empty()) return UsageError(app, e, kUsage);
+  if (const std::string e = ApplyModelFlags(p.Model, function, params); !e.empty())
+    return UsageError(app, e, kUsage);
   SettingsState& s = p.Settings;
   if (binsOpt->count() > 0) {
     s.CreationFirstChannel = static_cast<int16_t>(bins[0]);

@@ -72,3 +72,27 @@ std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
   if (std::filesystem::is_directory(status)) return "is a folder";
   return "cannot be read: " + dosfs::Reason(err != 0 ? err : EIO);
 }
+
+int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
+                       std::vector<std::string> columns, const SpectrumRow& row) {
+  TableWriter table(stdout, ChooseTableFormat(format, stdout), std::move(columns));
+  ProgressBar bar(static_cast<int64_t>(files.size()));
+  FileFailures failures(&bar);
+  SpectrumData s;
+  std::vector<TableCell> cells;
+  for (size_t i = 0; i < files.size(); ++i) {
+    bar.Update(static_cast<int64_t>(i));
+    std::string reason = ReadSpectrumAt(files[i], s);
+    if (reason.empty()) {
+      cells.assign(1, TextCell(files[i]));
+      reason = row(s, cells);
+    }
+    if (reason.empty())
+      table.Row(cells);
+    else
+      failures.Fail(files[i], reason);
+  }
+  bar.Clear();
+  if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
+  return failures.Status();
+}

@@ -2,11 +2,14 @@
 // The setting a batch command runs in: a program without a screen whose settings and model
 // come from MOLVIRA.CFG in the current folder when there is one, else from built-in
 // defaults (those of the demo workspace), and the reporting of files that fail.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/progress.h"
+#include "cli/table.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "program.h"
@@ -46,3 +49,10 @@ class FileFailures {
 // Reads a spectrum file at an ordinary path; empty on success, else the reason for the
 // stderr line ("no such file", "not in VELDMARK format", "bad number in line 7", ...).
 std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum);
+
+// The run of info, integral and fit: each file read as a spectrum and handed to row, which
+// fills in its cells or returns why the file gives none; the table (columns, in format) on
+// stdout, a progress bar over the files, the failures on stderr. Returns the exit status.
+using SpectrumRow = std::function<std::string(const SpectrumData& s, std::vector<TableCell>& cells)>;
+int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
+                       std::vector<std::string> columns, const SpectrumRow& row);

@@ -56,7 +56,7 @@ inline constexpr std::array<uint32_t, 10000> kDigitQuads = [] {
 class ConversionSink {
  public:
   virtual ~ConversionSink() = default;
-  virtual void Group(int16_t x, int16_t y) = 0;
+  virtual void Group(int16_t /*x*/, int16_t /*y*/) {}
   virtual void Progress() {}
 };
 
@@ -65,8 +65,7 @@ struct ConversionOutcome {
   int64_t badLine = 0;    // the line that did not read; 0 when all did
   int64_t saturated = 0;  // numbers and group totals cut to the 16-bit range
   std::string readError;  // the input could not be read to its end
-  std::string writeError; // the output could not be committed
-  bool Written() const { return badLine == 0 && readError.empty() && writeError.empty(); }
+  std::string writeError;  // the output could not be committed
 };
 
 // The data lines of in, from where it stands, in the final format, as points of out (whose
