@@ -58,7 +58,7 @@ int RunFit(int argc, char** argv) {
       ->check(CLI::IsMember({"pearson", "none"}));
   AddFormatOption(app, format);
   app.add_option("FILE", files, "Spectrum files")->required();
-  app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D data/*.VLM");
+  app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D runs/*.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
   const auto ws = Workspace::Open();

@@ -1,6 +1,7 @@
 // The batch fit: the columns, and the figures of the fit core on the same points and start.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -86,6 +87,44 @@ TEST(BatchFit, AFileWithoutAFitIsNamedAndTheOthersGoOn) {
   EXPECT_NEAR(Number(f[3]), 0, 1e-12);
   EXPECT_NEAR(Number(f[4]), 2, 1e-9);
   EXPECT_NEAR(Number(f[6]), -0.5, 1e-9);
+}
+
+// A folder of 1,000 spectra, each a rounded Gaussian of its own centre on a constant: every
+// command goes through all of them, and the fit finds each centre.
+TEST(BatchFolder, AThousandFilesThroughEveryCommand) {
+  ScratchDir dir;
+  std::string names;
+  for (int i = 0; i < 1000; ++i) {
+    const double centre = 140 + i % 20 + (i % 7) / 10.0;
+    std::string text;
+    for (int x = 100; x < 200; ++x)
+      text += std::to_string(x) + " " +
+              std::to_string(static_cast<int>(std::lround(800 * std::exp(-0.5 * std::pow((x - centre) / 9, 2)) + 30))) +
+              "\n";
+    const std::string name = "s" + std::to_string(i);
+    WriteFile(name + ".txt", text);
+    names += " " + name + ".VLM";
+  }
+  const BatchRun convert = RunBatch("convert s*.txt");
+  ASSERT_EQ(convert.code, 0) << convert.err;
+  EXPECT_EQ(Lines(convert.out).size(), 1001u);
+  const BatchRun info = RunBatch("info" + names);
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_EQ(Lines(info.out).size(), 1001u);
+  const BatchRun integral = RunBatch("integral --range 100 199" + names);
+  ASSERT_EQ(integral.code, 0) << integral.err;
+  EXPECT_EQ(Lines(integral.out).size(), 1001u);
+
+  const BatchRun fit = RunBatch("fit --function 6+2 --params 700,150,12,20" + names);
+  ASSERT_EQ(fit.code, 0) << fit.err;
+  const auto lines = Lines(fit.out);
+  ASSERT_EQ(lines.size(), 1001u);
+  for (size_t row = 1; row < lines.size(); ++row) {
+    const auto f = Fields(lines[row]);
+    const int i = std::stoi(f[0].substr(1));
+    EXPECT_NEAR(Number(f[6]), 140 + i % 20 + (i % 7) / 10.0, 0.05) << lines[row];
+    EXPECT_NEAR(Number(f[8]), 9, 0.1) << lines[row];
+  }
 }
 
 }  // namespace
