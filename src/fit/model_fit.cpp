@@ -283,13 +283,14 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   so.max_num_iterations = kMaxIterations;
   so.max_solver_time_in_seconds = kMaxSolverSeconds;
   so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
-  so.function_tolerance = 1e-15;
+  so.function_tolerance = 1e-20;
   so.gradient_tolerance = 1e-15;
   so.parameter_tolerance = 1e-12;
   so.logging_type = ceres::SILENT;
   so.num_threads = 1;
   ceres::Solver::Summary summary;
   ceres::Solve(so, &problem, &summary);
+  if (getenv("FITDEBUG")) fprintf(stderr, "%s\n", summary.FullReport().c_str());
   if (summary.termination_type != ceres::CONVERGENCE) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
