@@ -32,12 +32,13 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string DataLine(int16_t target, int16_t x, int16_t y) {
-  switch (target) {
-    case 1: return " " + FormatInt(x) + "      " + FormatInt(y) + "\r\n";
-    case 2: return FormatInt(x) + "," + FormatInt(y) + "\r\n";
-    default: return FormatInt(x) + "-" + FormatInt(y) + "\r\n";
-  }
+// One point in the layout of the target program, added to the end of out.
+void AppendDataLine(std::string& out, int16_t target, int16_t x, int16_t y) {
+  if (target == 1) out += ' ';
+  out += FormatInt(x);
+  out += target == 1 ? "      " : target == 2 ? "," : "-";
+  out += FormatInt(y);
+  out += "\r\n";
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ std::string FormatRegressionFile(const Program& p, int16_t target, int16_t endCh
   while (first <= d.PointCount && d.YData[first] == 0) ++first;
   int last = d.PointCount;
   while (last >= 1 && d.XData[last] > endChannel) --last;
-  for (int i = first; i <= last; ++i) out += DataLine(target, d.XData[i], d.YData[i]);
+  for (int i = first; i <= last; ++i) AppendDataLine(out, target, d.XData[i], d.YData[i]);
   return out;
 }
 

@@ -60,9 +60,10 @@ bool EntryExists(const std::string& path) {
 std::string ScanDir(const std::string& base) { return base.empty() ? std::string(".") : base; }
 
 std::string Join(const std::string& base, std::string_view name) {
-  if (base.empty()) return std::string(name);
-  if (base == "/") return "/" + std::string(name);
-  return base + "/" + std::string(name);
+  std::string path = base;
+  if (!path.empty() && path != "/") path += '/';
+  path += name;
+  return path;
 }
 
 // The spelling of name inside directory base that satisfies accept: the exact spelling when
@@ -204,7 +205,7 @@ std::optional<std::string> Resolve(std::string_view dosName) {
   // A trailing separator says the whole name is a folder, so it must exist as one.
   if (dosName.empty() || IsSeparator(dosName.back())) {
     auto dir = ResolveDirectory(dosName);
-    if (dir && dir->empty()) *dir = ".";
+    if (dir && dir->empty()) return std::string(".");
     return dir;
   }
   DirAndName dn = SplitLast(dosName);

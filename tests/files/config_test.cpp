@@ -214,7 +214,7 @@ TEST(Configuration, AwkwardFilesReadSafely) {
 TEST(Configuration, HeadingStopsAtTwentyLines) {
   Session s;
   std::string lines;
-  for (int i = 1; i <= 25; ++i) lines += "h" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 25; ++i) lines.append("h").append(std::to_string(i)).append("\r\n");
   ParseText(s.p, WithHeading(lines + "--- END\r\n"));
   EXPECT_EQ(s.p.Settings.HeadingCount, 20);
   EXPECT_EQ(s.p.Settings.HeadingLines[20], "h20");

@@ -46,7 +46,7 @@ void RunItem(Session& s, const Points& spectrum, int item, const std::string& ke
 }
 
 void UseConstant(Program& p, double a) {
-  p.Model.FunctionSelection = "2" + std::string(SelectionSize - 1, ' ');
+  p.Model.FunctionSelection = std::string("2").append(SelectionSize - 1, ' ');
   p.Model.SelectionLength = 1;
   p.Model.ParameterTable[1] = a;
 }
