@@ -223,6 +223,14 @@ bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
+bool SameName(std::string_view a, std::string_view b) { return EqualFolded(a, b); }
+
+std::string WithoutEmptyExtension(std::string_view dosName) {
+  const std::string_view last = SplitLast(dosName).name;
+  if (last.size() >= 2 && last.find('.') == last.size() - 1) dosName.remove_suffix(1);
+  return std::string(dosName);
+}
+
 bool Matches(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return false;
   if (pattern == "*.*") return true;
