@@ -273,4 +273,24 @@ TEST(VideoMode, DialogLayoutHighlightsTheSelection) {
   EXPECT_EQ(s.con.CursorRow(), 11);
 }
 
+// The title stays in the popup's colours when the frame is drawn again after the last
+// label, the highlighted one, was written.
+TEST(VideoMode, TitleKeepsThePopupColours) {
+  for (const char* keys : {"{Down}", "{Down}{Down}"}) {
+    Session s;
+    s.Configure();
+    s.p.Settings.VideoMode = 4;
+    s.Keys(keys);
+    try {
+      ChooseVideoMode(s.p);
+    } catch (const ScriptExhausted&) {
+    }
+    for (int col = 43; col <= 53; ++col) {  // blue on light grey
+      EXPECT_EQ(s.Fg(col, 7), 1) << keys << " column " << col;
+      EXPECT_EQ(s.Bg(col, 7), 7) << keys << " column " << col;
+    }
+    EXPECT_EQ(s.Fg(43, 12), 14) << keys;  // mode 4, highlighted
+  }
+}
+
 }  // namespace
