@@ -149,7 +149,8 @@ void SelectXData(Program& p) {
   SelectPoints(s, p.Kit.RangeFirst, p.Kit.RangeLast);
   OpenPopup(p, 12, 8, 50, 2);
   c.WriteLn();
-  if (before != 0) c.WriteLn(" Cutted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
+  if (before != 0)
+    c.WriteLn(" Cutted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
   CompletionBeep(p);
   ClosePopup(p);
 }

@@ -135,7 +135,8 @@ void DeleteCount(Program& p) {
   const int before = s.PointCount;
   DeletePoints(s, v);
   c.WriteLn();
-  if (before != 0) c.WriteLn(" Deleted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
+  if (before != 0)
+    c.WriteLn(" Deleted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
   CompletionBeep(p);
   ClosePopup(p);
 }
