@@ -1,5 +1,5 @@
 # The front door: every target sets up what is missing, then calls the CMake presets.
-.PHONY: all setup build run test asan bench clean
+.PHONY: all setup build run test asan bench package install clean
 
 all: build
 
@@ -17,6 +17,16 @@ run: build
 
 test: build
 	@ctest --preset default
+
+# The Debian package, build/veldmark_X.Y.Z_ARCH.deb: install it with
+# apt install ./build/veldmark_X.Y.Z_amd64.deb
+package: build
+	@cmake --build --preset default --target package
+
+# Installs into PREFIX (default /usr/local): the program, its manual page and documents.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
 
 asan: setup
 	@cmake --preset asan >/dev/null

@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/init_workspace.h"
+#include "cli/version.h"
 #include "platform/dumps.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
@@ -72,10 +74,17 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"auto", "sixel", "kitty", "blocks"}));
   app.add_flag("--mute", o.mute, "No sound");
   app.add_flag("--window", o.window, "Run in a window of its own instead of the terminal");
+  app.set_version_flag("--version", VersionText());
+  std::string initDir;
+  auto* initOpt = app.add_option("--init", initDir, "Make DIR (default: this folder) a workspace, then end")
+                      ->expected(0, 1)
+                      ->type_name("[DIR]");
   CLI11_PARSE(app, argc, argv);
+  if (*initOpt) return InitWorkspace(initDir, std::cout, std::cerr);
 
   std::unique_ptr<Backend> backend;
-  if (o.headless || !o.keys.empty() || !o.keysFile.empty()) {
+  const bool headless = o.headless || !o.keys.empty() || !o.keysFile.empty();
+  if (headless) {
     std::string script = o.keys;
     if (!o.keysFile.empty()) {
       bool ok = false;
@@ -118,6 +127,7 @@ int main(int argc, char** argv) {
     code = 0;
   }
   backend->Shutdown(console);
+  if (!headless && !program->Settings.ConfigurationRead) std::fprintf(stderr, "%s\n", InitHint);
   const int dumpStatus = WriteDumps(o, console, program->gfx.Screen());
   return code != 0 ? code : dumpStatus;
 }

@@ -35,6 +35,7 @@ struct SettingsState {
   int16_t CreationFirstChannel = 0, CreationEndChannel = 0, BinDimension = 1, RandomQuality = 0;
   std::array<std::string, MaxHeadingLines + 1> HeadingLines{};  // 1..HeadingCount
   int16_t HeadingCount = 0;
+  bool ConfigurationRead = false;  // the file was found at start-up
   // Derived.
   std::string ZoomXText, ZoomYText;
   int16_t GraphWidth = 640, GraphHeight = 480;

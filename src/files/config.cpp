@@ -106,6 +106,7 @@ void ReadConfiguration(Program& p) {
     throw ProgramExit{0};
   }
   ParseConfiguration(in, p);
+  p.Settings.ConfigurationRead = true;
 }
 
 void SaveConfiguration(Program& p) {

@@ -373,6 +373,30 @@ std::string Rename(const std::string& from, const std::string& to) {
   return Reason(err);
 }
 
+std::optional<std::string> FindEntryIn(const std::string& dir, std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  const Split s = SplitName(name);
+  if (s.absolute || s.parts.empty()) return std::nullopt;
+  std::optional<std::string> path = dir;
+  for (size_t i = 0; i < s.parts.size() && path; ++i)
+    path = Lookup(*path, s.parts[i], i + 1 < s.parts.size() ? IsDirectory : EntryExists);
+  return path;
+}
+
+EntryKind KindOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return EntryKind::Missing;
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+std::string MakeFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0 ? std::string() : Reason(errno);
+}
+
+std::string RemoveFolder(const std::string& path) {
+  return rmdir(path.c_str()) == 0 ? std::string() : Reason(errno);
+}
+
 std::string Reason(int err) {
   switch (err) {
     case ENOSPC: return "disk full";

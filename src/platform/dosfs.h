@@ -95,6 +95,19 @@ std::string WriteFileAtomic(const std::string& path, std::string_view content);
 std::string Remove(const std::string& path);
 std::string Rename(const std::string& from, const std::string& to);
 
+// The entry that the relative DOS-style name stands for inside the folder dir, which is a
+// POSIX path taken as it is: each component of name found regardless of letter case, as the
+// program finds it when it runs in dir. Its POSIX path; nullopt when there is none.
+std::optional<std::string> FindEntryIn(const std::string& dir, std::string_view name);
+
+// What a POSIX path names, links followed.
+enum class EntryKind { Missing, Folder, Other };
+EntryKind KindOf(const std::string& path);
+// Makes one folder (its parent must exist) / removes an empty one. Empty string on success,
+// else a short reason.
+std::string MakeFolder(const std::string& path);
+std::string RemoveFolder(const std::string& path);
+
 // A short, user-readable reason for an errno value.
 std::string Reason(int err);
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package, taken apart as dpkg would install it: its fields, its files, and its
+# program run from the unpacked tree on its own: --version, --init in a fresh folder, and a
+# short headless session in that workspace.
+#   unpacked.sh BUILD_DIR DEMO_DIR VERSION
+set -euo pipefail
+export LC_ALL=C.UTF-8
+BUILD=$(realpath "${1:?usage: $0 BUILD_DIR DEMO_DIR VERSION}")
+DEMO=$(realpath "${2:?usage: $0 BUILD_DIR DEMO_DIR VERSION}")
+VERSION=${3:?usage: $0 BUILD_DIR DEMO_DIR VERSION}
+DEB="$BUILD/veldmark_${VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$DEB" ] || { echo "FAIL: $DEB was not built"; exit 1; }
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/veldmark-deb.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = veldmark ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Description)" ] || fail "no Description"
+# Depends comes from the libraries the program is linked with, versioned by their shlibs.
+depends=$(field Depends)
+for lib in libc6 libncursesw6 libpng16-16 libsixel1 libsdl2-2.0-0; do
+  grep -qE "(^|, )$lib \(>= " <<<"$depends" || fail "Depends lacks a versioned $lib: $depends"
+done
+
+ROOT="$WORK/root"
+dpkg-deb -x "$DEB" "$ROOT"
+for f in usr/bin/veldmark usr/share/man/man1/veldmark.1 usr/share/doc/veldmark/README.md \
+  usr/share/doc/veldmark/LICENSE; do
+  [ -f "$ROOT/$f" ] || fail "the package lacks /$f"
+done
+BIN="$ROOT/usr/bin/veldmark"
+[ -x "$BIN" ] || { fail "/usr/bin/veldmark is not a program"; exit 1; }
+man -l "$ROOT/usr/share/man/man1/veldmark.1" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
+  fail "the installed manual page does not render"
+
+[ "$("$BIN" --version)" = "veldmark $VERSION" ] || fail "--version: $("$BIN" --version)"
+
+# The program carries its workspace inside: nothing from the source tree is at hand here.
+mkdir "$WORK/home"
+(cd "$WORK/home" && "$BIN" --init spectra >"$WORK/init.out") || fail "--init: exit status $?"
+grep -qx "Start it with:  cd spectra && veldmark" "$WORK/init.out" || fail "--init said: $(cat "$WORK/init.out")"
+diff -r "$DEMO" "$WORK/home/spectra" >/dev/null || fail "the workspace differs from demo/"
+
+# Load GAUSS.VLM and open the Show menu: the name at the top right, the preview of the
+# spectrum from channel 100 to 300 below the menu.
+(cd "$WORK/home/spectra" && "$BIN" --keys "{Down}{Enter}GAUSS.VLM{Enter}{Right}" --dump "$WORK/dump") ||
+  fail "session: exit status $?"
+[ "$(sed -n 1p "$WORK/dump" | cut -c67-75)" = GAUSS.VLM ] || fail "no GAUSS.VLM at the top right"
+grep -qE '^ +100 +300 *$' "$WORK/dump" || fail "no preview from channel 100 to 300"
+# Quit without saving: status 0, nothing written.
+(cd "$WORK/home/spectra" && "$BIN" --keys "{Esc}{Enter}n") || fail "quit: exit status $?"
+diff -r "$DEMO" "$WORK/home/spectra" >/dev/null || fail "the session changed the workspace"
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- dump:"
+  cat "$WORK/dump" 2>/dev/null || true
+  exit 1
+fi
+echo "PASS"
