@@ -39,4 +39,4 @@ bench: build
 	@python3 scripts/bench-report $(BENCH_ARGS) build/veldmark_bench
 
 clean:
-	@rm -rf build build-asan
+	@rm -rf build build-asan build-release-gcc build-release-clang

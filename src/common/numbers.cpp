@@ -185,6 +185,13 @@ int64_t RoundHalfAway(double value) {
                        std::numeric_limits<int64_t>::max());
 }
 
+int64_t RoundedQuotient(int64_t part, int64_t whole) {
+  int64_t q = part / whole;
+  const int64_t rest = part % whole;  // the sign of part, as q is truncated
+  if (2 * (rest < 0 ? -rest : rest) >= whole) q += part < 0 ? -1 : 1;
+  return q;
+}
+
 int16_t RoundToInt16(double value) {
   return static_cast<int16_t>(ClampIntegral(std::round(value), -32768, 32767));
 }

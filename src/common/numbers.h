@@ -8,6 +8,11 @@
 
 // Rounded: to the nearest integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
 int64_t RoundHalfAway(double value);
+// part / whole (whole > 0), rounded, worked out in whole numbers: a quotient that is exactly
+// a half must round away from zero, and in binary it may come out just short of the half.
+int64_t RoundedQuotient(int64_t part, int64_t whole);
+// 100 × part / whole (whole > 0), rounded: 23 of 40 is 57.5 % and gives 58.
+inline int64_t RoundedPercent(int64_t part, int64_t whole) { return RoundedQuotient(100 * part, whole); }
 // The same, clamped to the 16-bit range.
 int16_t RoundToInt16(double value);
 // Truncated towards zero and clamped to the 16-bit range.

@@ -126,8 +126,11 @@ void SaveSpectrum(Program& p, std::string s) {
   }
   if (s.empty()) s = "NONAME.VLM";
 
-  const dosfs::SearchResult found = dosfs::FindFiles(InDataPath(p, s));
-  const auto target = dosfs::Resolve(InDataPath(p, s));
+  // "X." is the file X for the search, the backup and the write alike, so that no step
+  // acts on another file than the one the search found.
+  const std::string typed = dosfs::WithoutEmptyExtension(InDataPath(p, s));
+  const dosfs::SearchResult found = dosfs::FindFiles(typed);
+  const auto target = dosfs::Resolve(typed);
   // A wildcard would make the search stand for other files than the one to be written.
   if (found.status == dosfs::SearchStatus::BadPath || !target || dosfs::HasWildcards(s)) {
     c.WriteLn("Invalid name !!!");
@@ -136,8 +139,10 @@ void SaveSpectrum(Program& p, std::string s) {
     return;
   }
 
-  if (found.status == dosfs::SearchStatus::Found) {
-    const std::string reported = found.names.front();
+  // The file the search found, spelled as the folder spells it; the backup goes beside it.
+  const auto existing = found.status == dosfs::SearchStatus::Found ? dosfs::FindFile(typed) : std::nullopt;
+  if (existing) {
+    const std::string reported = dosfs::BaseName(*existing);
     Beep(p, 250, 2);
     c.Write(" ");
     c.WriteVerbatim(reported);
@@ -150,13 +155,16 @@ void SaveSpectrum(Program& p, std::string s) {
       ClosePopup(p);
       return;
     }
-    const std::string backup = InDataPath(p, BackupName(reported));
-    if (const auto old = dosfs::FindFile(backup)) dosfs::Remove(*old);
-    const std::string existing = *target;
-    const std::string backupPath = existing.substr(0, existing.size() - dosfs::BaseName(existing).size()) +
-                                   BackupName(reported);
-    std::string error = dosfs::KeepAsBackup(existing, backupPath);
-    if (error.empty()) error = dosfs::WriteFileAtomic(existing, FormatSpectrumFile(p.Spectrum));
+    // A file that is its own backup name (OLD.BAK, BAK) has no separate backup: the new
+    // content replaces it whole, and deleting "the old backup" would delete the file itself.
+    const std::string backup = BackupName(reported);
+    std::string error;
+    if (!dosfs::SameName(backup, reported)) {
+      const std::string backupPath = existing->substr(0, existing->size() - reported.size()) + backup;
+      if (const auto old = dosfs::FindFile(backupPath)) dosfs::Remove(*old);
+      error = dosfs::KeepAsBackup(*existing, backupPath);
+    }
+    if (error.empty()) error = dosfs::WriteFileAtomic(*existing, FormatSpectrumFile(p.Spectrum));
     if (!error.empty()) SaveFailed(p, reported, error);
     ClosePopup(p);
     return;

@@ -35,6 +35,7 @@ void ChooseVideoMode(Program& p) {
   uint8_t key = 0;
   do {
     c.ClrScr();
+    c.TextColor(Blue);  // the last label may have left the highlight's colour set
     c.WriteLn(" Resolution:");
     c.WriteLn();
     for (int i = 1; i <= 4; ++i) {

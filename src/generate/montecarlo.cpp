@@ -150,7 +150,8 @@ bool MontecarloSpectrum(Program& p, int32_t events, int16_t bin) {
   }
   if (tally.dropped > 0) {
     c.WriteLn();
-    c.Write(" " + FormatInt(tally.dropped) + " events dropped : a bin holds 32767 at most");
+    c.Write(" ");
+    c.Write(FormatInt(tally.dropped) + " events dropped : a bin holds 32767 at most");
     Beep(p, 400, 12);
   }
   if (interactive) ClosePopup(p);

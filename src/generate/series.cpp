@@ -93,7 +93,8 @@ void SpectrumSeries(Program& p, int16_t kind) {
 
   for (int k = 1; k <= count; ++k) {
     c.ClrScr();
-    c.WriteLn(" " + FormatInt(k) + " FILE ON " + FormatInt(count) + " TO GENERATE");
+    c.Write(" ");
+    c.WriteLn(FormatInt(k) + " FILE ON " + FormatInt(count) + " TO GENERATE");
     const std::string name = SeriesFileName(common, k);
     const bool made = kind == 0 ? MontecarloSpectrum(p, events, s.BinDimension)
                                 : RegularSpectrum(p, events, s.BinDimension);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "common/numbers.h"
@@ -164,17 +163,17 @@ char AskOperation(Program& p) {
 }
 
 void AskUserSelection(Program& p) {
-  // The entry offers no number. An untouched one is told apart by a value no user function
-  // can have, so Enter alone changes nothing.
-  constexpr int16_t kNoEntry = std::numeric_limits<int16_t>::min();
   Console& c = p.con;
   OpenPopup(p, 20, 16, 40, 2);
   c.WriteLn();
   c.Write(" Number of selection ? : ");
-  int16_t n = kNoEntry;
-  EditInteger(p, n);
+  // The entry offers no number, so Enter alone (or a typing that does not read) changes
+  // nothing; every number typed, -32768 too, makes a selection.
+  std::optional<int16_t> entry;
+  EditInteger(p, entry);
   ClosePopup(p);
-  if (n == kNoEntry) return;
+  if (!entry) return;
+  const int16_t n = *entry;
   const std::string t = FormatInt(n).substr(0, 2);
   std::string cells = (n < 10 ? "U0" : "U") + t;
   cells.resize(3);  // "U0-5" for -5 keeps its first three cells

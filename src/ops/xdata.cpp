@@ -134,7 +134,7 @@ void JoinXData(Program& p) {
   const int before = p.Spectrum.PointCount;
   const JoinResult r = JoinPoints(p.Spectrum);
   if (before != 0)
-    c.WriteLn(" Jointed " + FormatInt(RoundHalfAway(100.0 * r.joined / before)) + " % of data");
+    c.WriteLn(" Jointed " + FormatInt(RoundedPercent(r.joined, before)) + " % of data");
   WarnCount(p, kCountsCut, r.clipped);
   CompletionBeep(p);
   ClosePopup(p);
@@ -149,10 +149,8 @@ void SelectXData(Program& p) {
   SelectPoints(s, p.Kit.RangeFirst, p.Kit.RangeLast);
   OpenPopup(p, 12, 8, 50, 2);
   c.WriteLn();
-  if (before != 0) {
-    const double removed = 1.0 - static_cast<double>(s.PointCount) / before;
-    c.WriteLn(" Cutted " + FormatInt(RoundHalfAway(100.0 * removed)) + " % of data");
-  }
+  if (before != 0)
+    c.WriteLn(" Cutted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
   CompletionBeep(p);
   ClosePopup(p);
 }

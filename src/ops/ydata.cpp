@@ -135,10 +135,8 @@ void DeleteCount(Program& p) {
   const int before = s.PointCount;
   DeletePoints(s, v);
   c.WriteLn();
-  if (before != 0) {
-    const double share = 1.0 - static_cast<double>(s.PointCount) / before;
-    c.WriteLn(" Deleted " + FormatInt(RoundHalfAway(100.0 * share)) + " % of data");
-  }
+  if (before != 0)
+    c.WriteLn(" Deleted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
   CompletionBeep(p);
   ClosePopup(p);
 }
@@ -234,16 +232,21 @@ int32_t TotalCounts(const SpectrumData& s) {
 }
 
 int NormalizePoints(SpectrumData& s, int32_t requested) {
+  // The factor requested / total, kept as that fraction: each scaled count is the whole
+  // number YData × requested over total, and the carry gathers numerators over the same
+  // total, so ten counts of 1 scaled to 1 event reach a whole event at the tenth, where
+  // ten binary tenths would add up to just under one.
   const int32_t total = TotalCounts(s);
-  const double f = total != 0 ? static_cast<double>(requested) / total : 1.0;
-  double carry = 0;
+  const int64_t over = total == 0 ? 1 : std::abs(int64_t{total});
+  const int64_t times = total == 0 ? 1 : total < 0 ? -int64_t{requested} : requested;
+  int64_t carry = 0;  // in units of 1 / over
   int clipped = 0;
   for (int i = 1; i <= s.PointCount; ++i) {
-    const double scaled = s.YData[i] * f;
-    const int64_t r = RoundHalfAway(scaled);
-    if (s.YData[i] != 0 && r == 0) carry += scaled - std::trunc(scaled);
+    const int64_t scaled = s.YData[i] * times;  // at most 2^15 × 2^31 in size
+    const int64_t r = RoundedQuotient(scaled, over);
+    if (s.YData[i] != 0 && r == 0) carry += scaled % over;  // the fraction keeps the sign of the value
     s.YData[i] = SaturateCounted(r, clipped);
-    if (carry >= 1.0) {
+    if (carry >= over) {
       s.YData[i] = Saturate16(int64_t{s.YData[i]} + 1);
       carry = 0;
     }

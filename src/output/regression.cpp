@@ -23,21 +23,13 @@ void ReportUnknownTarget(Program& p) {
   Beep(p, 300, 12);
 }
 
-char Fold(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool SameDosName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
-std::string DataLine(int16_t target, int16_t x, int16_t y) {
-  switch (target) {
-    case 1: return " " + FormatInt(x) + "      " + FormatInt(y) + "\r\n";
-    case 2: return FormatInt(x) + "," + FormatInt(y) + "\r\n";
-    default: return FormatInt(x) + "-" + FormatInt(y) + "\r\n";
-  }
+// One point in the layout of the target program, added to the end of out.
+void AppendDataLine(std::string& out, int16_t target, int16_t x, int16_t y) {
+  if (target == 1) out += ' ';
+  out += FormatInt(x);
+  out += target == 1 ? "      " : target == 2 ? "," : "-";
+  out += FormatInt(y);
+  out += "\r\n";
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ std::string FormatRegressionFile(const Program& p, int16_t target, int16_t endCh
   while (first <= d.PointCount && d.YData[first] == 0) ++first;
   int last = d.PointCount;
   while (last >= 1 && d.XData[last] > endChannel) --last;
-  for (int i = first; i <= last; ++i) out += DataLine(target, d.XData[i], d.YData[i]);
+  for (int i = first; i <= last; ++i) AppendDataLine(out, target, d.XData[i], d.YData[i]);
   return out;
 }
 
@@ -84,7 +76,7 @@ bool WriteRegressionFile(Program& p, int16_t endChannel) {
   c.WriteLn(" ");
   // A spectrum saved under a regression extension (or a name the 12 characters cut into
   // one) would be lost under its own regression file.
-  if (SameDosName(name, p.CurrentName)) {
+  if (dosfs::SameName(name, p.CurrentName)) {
     ReportFileFailure(p, name, "holds the spectrum");
     return false;
   }

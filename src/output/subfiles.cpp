@@ -31,7 +31,7 @@ std::string SubFilePath(std::string_view dataPath, std::string_view common, int 
 }
 
 int SubFileProgress(int j, int count) {
-  return count > 0 ? static_cast<int>(RoundHalfAway(100.0 * j / count)) : 0;
+  return count > 0 ? static_cast<int>(RoundedPercent(j, count)) : 0;
 }
 
 void DivideIntoSubFiles(Program& p) {

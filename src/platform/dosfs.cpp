@@ -60,9 +60,10 @@ bool EntryExists(const std::string& path) {
 std::string ScanDir(const std::string& base) { return base.empty() ? std::string(".") : base; }
 
 std::string Join(const std::string& base, std::string_view name) {
-  if (base.empty()) return std::string(name);
-  if (base == "/") return "/" + std::string(name);
-  return base + "/" + std::string(name);
+  std::string path = base;
+  if (!path.empty() && path != "/") path += '/';
+  path += name;
+  return path;
 }
 
 // The spelling of name inside directory base that satisfies accept: the exact spelling when
@@ -204,7 +205,7 @@ std::optional<std::string> Resolve(std::string_view dosName) {
   // A trailing separator says the whole name is a folder, so it must exist as one.
   if (dosName.empty() || IsSeparator(dosName.back())) {
     auto dir = ResolveDirectory(dosName);
-    if (dir && dir->empty()) *dir = ".";
+    if (dir && dir->empty()) return std::string(".");
     return dir;
   }
   DirAndName dn = SplitLast(dosName);
@@ -220,6 +221,14 @@ std::optional<std::string> Resolve(std::string_view dosName) {
 
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return EqualFolded(a, b); }
+
+std::string WithoutEmptyExtension(std::string_view dosName) {
+  const std::string_view last = SplitLast(dosName).name;
+  if (last.size() >= 2 && last.find('.') == last.size() - 1) dosName.remove_suffix(1);
+  return std::string(dosName);
 }
 
 bool Matches(std::string_view pattern, std::string_view name) {

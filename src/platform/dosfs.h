@@ -17,6 +17,12 @@ namespace dosfs {
 std::optional<std::string> Resolve(std::string_view dosName);
 
 bool HasWildcards(std::string_view name);
+// Names compared as DOS compares them: without regard to letter case.
+bool SameName(std::string_view a, std::string_view b);
+// DOS reads a name whose last component ends in a lone "." (X.) as that name without an
+// extension (X), in every search and every write: the name with that dot dropped. Any
+// other name, "." and ".." among them, comes back as it is.
+std::string WithoutEmptyExtension(std::string_view dosName);
 // DOS pattern matching of one name, case-insensitive. "*.*" matches every name, also one
 // without a dot; a pattern ending in "." matches names without an extension.
 bool Matches(std::string_view pattern, std::string_view name);

@@ -94,8 +94,8 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
     value = fallback;
     return;
   }
-  const auto parsed = parse(text);
-  value = parsed ? *parsed : fallback;
+  if (const auto parsed = parse(text)) value = *parsed;
+  else value = fallback;
 }
 
 }  // namespace
@@ -116,6 +116,10 @@ uint8_t ReadKeyIdle(Program& p) {
 }
 
 void EditInteger(Program& p, int16_t& value) {
+  EditEntry(p, value, 5, p.Kit.GraphicsActive, [](const std::string& t) { return ParseInt16(t); });
+}
+
+void EditInteger(Program& p, std::optional<int16_t>& value) {
   EditEntry(p, value, 5, p.Kit.GraphicsActive, [](const std::string& t) { return ParseInt16(t); });
 }
 

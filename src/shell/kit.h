@@ -2,6 +2,7 @@
 // The few routines every dialog is built from: popup frames, the key reader with the
 // screen saver, entry fields, the channel-range prompt, the erase warning and the tones.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "program.h"
@@ -14,6 +15,8 @@ void OpenPopup(Program& p, int x, int y, int w, int h);
 void ClosePopup(Program& p);
 uint8_t ReadKeyIdle(Program& p);
 void EditInteger(Program& p, int16_t& value);
+// The same for an entry that offers no number: an empty or unreadable one leaves it empty.
+void EditInteger(Program& p, std::optional<int16_t>& value);
 void EditReal(Program& p, double& value);
 // An entry of up to maxLength characters taken as typed, echoed as EditInteger echoes; an
 // empty entry leaves value as it was.

@@ -31,6 +31,22 @@ TEST(RoundingTest, HalvesGoAwayFromZero) {
   for (const Case& c : cases) EXPECT_EQ(RoundHalfAway(c.value), c.expected) << c.value;
 }
 
+// Quotients worked out in whole numbers: an exact half rounds away from zero even where the
+// same quotient in binary falls just short of it (1 - 17/40 is 0.57499... there).
+TEST(RoundingTest, WholeNumberQuotients) {
+  struct Case {
+    int64_t part, whole, percent;
+  };
+  const Case cases[] = {
+      {23, 40, 58}, {9, 40, 23}, {3, 40, 8},  {13, 40, 33}, {1, 8, 13}, {1, 3, 33},     {2, 3, 67},
+      {0, 7, 0},    {7, 7, 100}, {1, 200, 1}, {1, 201, 0},  {-1, 8, -13}, {-23, 40, -58}, {419, 420, 100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundedPercent(c.part, c.whole), c.percent) << c.part << "/" << c.whole;
+  EXPECT_EQ(RoundedQuotient(15 * 11, 22), 8);  // 7.5
+  EXPECT_EQ(RoundedQuotient(-165, 22), -8);
+  EXPECT_EQ(RoundedQuotient(164, 22), 7);
+}
+
 TEST(RoundingTest, SixteenBitFormsClamp) {
   struct Case {
     double value;

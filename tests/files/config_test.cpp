@@ -214,7 +214,7 @@ TEST(Configuration, AwkwardFilesReadSafely) {
 TEST(Configuration, HeadingStopsAtTwentyLines) {
   Session s;
   std::string lines;
-  for (int i = 1; i <= 25; ++i) lines += "h" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 25; ++i) lines.append("h").append(std::to_string(i)).append("\r\n");
   ParseText(s.p, WithHeading(lines + "--- END\r\n"));
   EXPECT_EQ(s.p.Settings.HeadingCount, 20);
   EXPECT_EQ(s.p.Settings.HeadingLines[20], "h20");
@@ -271,6 +271,26 @@ TEST(VideoMode, DialogLayoutHighlightsTheSelection) {
   EXPECT_EQ(s.Fg(43, 10), 1);
   EXPECT_EQ(s.con.CursorCol(), 43);
   EXPECT_EQ(s.con.CursorRow(), 11);
+}
+
+// The title stays in the popup's colours when the frame is drawn again after the last
+// label, the highlighted one, was written.
+TEST(VideoMode, TitleKeepsThePopupColours) {
+  for (const char* keys : {"{Down}", "{Down}{Down}"}) {
+    Session s;
+    s.Configure();
+    s.p.Settings.VideoMode = 4;
+    s.Keys(keys);
+    try {
+      ChooseVideoMode(s.p);
+    } catch (const ScriptExhausted&) {
+    }
+    for (int col = 43; col <= 53; ++col) {  // blue on light grey
+      EXPECT_EQ(s.Fg(col, 7), 1) << keys << " column " << col;
+      EXPECT_EQ(s.Bg(col, 7), 7) << keys << " column " << col;
+    }
+    EXPECT_EQ(s.Fg(43, 12), 14) << keys;  // mode 4, highlighted
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "files/config.h"
 #include "files/spectrum_file.h"
@@ -210,6 +211,54 @@ TEST(Save, BackupOfANameWithoutDotIsBak) {
   s.Loop("{Enter}plain{Enter}Y");
   EXPECT_EQ(ReadFile("data/BAK"), "MOLVIRA\r\n");
   EXPECT_TRUE(FileExists("data/PLAIN"));
+}
+
+// Every file of the data folder, sub-folders included, by its path there, with its bytes.
+std::map<std::string, std::string> DataFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator("data"))
+    if (e.is_regular_file()) files[e.path().lexically_relative("data").string()] = ReadFile(e.path().string());
+  return files;
+}
+
+// A save touches the file it replaces and that file's own backup, nothing else; a file
+// that is its own backup name is replaced whole, and "X." is the file X throughout.
+TEST(Save, ReplacesOnlyTheTargetAndItsOwnBackup) {
+  using Files = std::map<std::string, std::string>;
+  const std::string now = "MOLVIRA\r\n2 2\r\n";
+  struct Case {
+    Files before;
+    const char* typed;
+    const char* answer;
+    Files after;
+  } cases[] = {
+      {{{"DATA.VLM", "old"}, {"DATA.BAK", "older"}}, "data.vlm", "Y", {{"DATA.VLM", now}, {"DATA.BAK", "old"}}},
+      {{{"DATA.VLM", "old"}, {"DATA.BAK", "older"}}, "DATA.VLM", "N", {{"DATA.VLM", "old"}, {"DATA.BAK", "older"}}},
+      {{{"OLD.BAK", "old"}}, "old.bak", "Y", {{"OLD.BAK", now}}},
+      {{{"OLD.BAK", "old"}, {"OLD.VLM", "other"}}, "OLD.BAK", "y", {{"OLD.BAK", now}, {"OLD.VLM", "other"}}},
+      {{{"OLD.BAK", "old"}}, "old.bak", "N", {{"OLD.BAK", "old"}}},
+      {{{"BAK", "old"}}, "bak", "Y", {{"BAK", now}}},
+      {{{"x", "old"}, {"BAK", "other"}}, "x.", "Y", {{"x", now}, {"BAK", "old"}}},
+      {{{"x", "old"}, {"BAK", "other"}}, "x.", "N", {{"x", "old"}, {"BAK", "other"}}},
+      {{{"BAK", "other"}}, "x.", "", {{"x", now}, {"BAK", "other"}}},
+      {{{"data.vlm", "old"}, {"data.bak", "older"}}, "DATA.VLM", "Y", {{"data.vlm", now}, {"data.BAK", "old"}}},
+      {{{"old.bak", "old"}}, "OLD.BAK", "Y", {{"old.bak", now}}},
+      // The backup goes beside the file, not into the data folder itself.
+      {{{"sub/DATA.VLM", "old"}, {"DATA.BAK", "other"}}, "sub\\DATA.VLM", "Y",
+       {{"sub/DATA.VLM", now}, {"sub/DATA.BAK", "old"}, {"DATA.BAK", "other"}}},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Configure();
+    for (const auto& [name, bytes] : c.before) {
+      std::filesystem::create_directories(std::filesystem::path("data/" + name).parent_path());
+      WriteFile("data/" + name, bytes);
+    }
+    s.p.Spectrum = MakeSpectrum({{2, 2}});
+    s.Loop(std::string("{Enter}") + c.typed + "{Enter}" + c.answer);
+    EXPECT_EQ(DataFiles(), c.after) << c.typed << " " << c.answer;
+    for (const auto& tone : s.con.Tones()) EXPECT_NE(tone.hz, 300) << c.typed << " " << c.answer;
+  }
 }
 
 TEST(Save, QuitAndEmptyAnswers) {

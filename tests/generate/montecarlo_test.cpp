@@ -415,7 +415,7 @@ TEST(Montecarlo, RefusedSettingsLeaveTheSpectrumWithAMessage) {
 TEST(Montecarlo, CreateMenuRunsIt) {
   Session s;
   s.Configure();
-  s.p.Model.FunctionSelection = "2" + std::string(SelectionSize - 1, ' ');
+  s.p.Model.FunctionSelection = std::string("2").append(SelectionSize - 1, ' ');
   s.p.Model.SelectionLength = 1;
   s.p.Model.ParameterTable[1] = 1.0;
   s.Loop("{Left}{Left}{Enter}Y321{Enter}");

@@ -186,7 +186,7 @@ TEST(Regular, AnyKeyButYLeavesTheSpectrum) {
 TEST(Regular, CreateMenuRunsIt) {
   Session s;
   s.Configure();
-  s.p.Model.FunctionSelection = "2" + std::string(SelectionSize - 1, ' ');
+  s.p.Model.FunctionSelection = std::string("2").append(SelectionSize - 1, ' ');
   s.p.Model.SelectionLength = 1;
   s.p.Model.ParameterTable[1] = 2.0;
   s.Loop("{Left}{Left}{Down}{Enter}Y500{Enter}{Enter}");

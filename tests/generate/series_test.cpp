@@ -129,7 +129,7 @@ TEST(Series, RegularSeriesWithRegressionFiles) {
   // A constant over 100 bins: 2 counts at each of the channels 0..99.
   std::string vlm = "MOLVIRA\r\n", roz;
   for (int x = 0; x < 100; ++x) vlm += std::to_string(x) + " 2\r\n";
-  for (int x = 0; x <= 49; ++x) roz += " " + std::to_string(x) + "      2\r\n";
+  for (int x = 0; x <= 49; ++x) roz.append(" ").append(std::to_string(x)).append("      2\r\n");
   EXPECT_EQ(ReadFile("data/REG01.VLM"), vlm);
   EXPECT_EQ(ReadFile("data/REG02.VLM"), vlm);
   EXPECT_EQ(ReadFile("data/REG01.ROZ"), roz);

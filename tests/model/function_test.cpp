@@ -401,6 +401,8 @@ TEST(FunctionMenu, UserNumberPrompt) {
     const char* cells;
   } cases[] = {
       {"3", "U03"}, {"12", "U12"}, {"123", "U12"}, {"-5", "U0-"}, {"0", "U00"}, {"99", "U99"},
+      // The lowest number is a number like any other, in either notation.
+      {"-32768", "U0-"}, {"$8000", "U0-"},
   };
   for (const Case& c : cases) {
     Session s;
@@ -411,13 +413,15 @@ TEST(FunctionMenu, UserNumberPrompt) {
   Session s;
   s.Run(std::string(kFunctionMenu) + "U{Enter}4");
   EXPECT_EQ(s.Text(20, 17, 27), " Number of selection ? : 4 ");
-  // Enter alone keeps the function there was.
-  Session t;
-  t.Configure();
-  SetFunction(t.p, "6+2");
-  t.Loop(std::string(kFunctionMenu) + "U{Enter}{Enter}");
-  EXPECT_EQ(t.p.Model.FunctionSelection.substr(0, 4), "6+2 ");
-  EXPECT_EQ(t.p.Model.SelectionLength, 3);
+  // Enter alone, or an entry that does not read, keeps the function there was.
+  for (const char* typed : {"", "x", "40000"}) {
+    Session t;
+    t.Configure();
+    SetFunction(t.p, "6+2");
+    t.Loop(std::string(kFunctionMenu) + "U{Enter}" + typed + "{Enter}");
+    EXPECT_EQ(t.p.Model.FunctionSelection.substr(0, 4), "6+2 ") << typed;
+    EXPECT_EQ(t.p.Model.SelectionLength, 3) << typed;
+  }
 }
 
 TEST(FunctionMenu, AUserFunctionOutlivesDeleteLast) {

@@ -284,6 +284,21 @@ TEST(Select, KeepsTheRangeAndReportsTheShareCut) {
   EXPECT_EQ(empty.con.Tones().size(), 1u);
 }
 
+// Shares that are exact halves, which 1 - kept / N0 in binary puts just below the half.
+TEST(Select, ExactHalvesRoundUp) {
+  const std::pair<int, const char*> cases[] = {
+      {17, " Cutted 58 % of data"}, {31, " Cutted 23 % of data"}, {37, " Cutted 8 % of data"},
+      {27, " Cutted 33 % of data"}};
+  for (const auto& [kept, line] : cases) {
+    Points forty;
+    for (int x = 1; x <= 40; ++x) forty.emplace_back(x, x);
+    Session s;
+    RunHandler(s, forty, "1{Enter}" + std::to_string(kept) + "{Enter}", SelectXData);
+    EXPECT_EQ(s.p.Spectrum.PointCount, kept);
+    EXPECT_TRUE(ShownAt(s, 0, 9, 12, line)) << kept;
+  }
+}
+
 // --- Amplify ---
 
 TEST(Amplify, ScalesAndKeepsChannelsIncreasing) {

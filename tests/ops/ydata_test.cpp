@@ -46,7 +46,7 @@ void RunItem(Session& s, const Points& spectrum, int item, const std::string& ke
 }
 
 void UseConstant(Program& p, double a) {
-  p.Model.FunctionSelection = "2" + std::string(SelectionSize - 1, ' ');
+  p.Model.FunctionSelection = std::string("2").append(SelectionSize - 1, ' ');
   p.Model.SelectionLength = 1;
   p.Model.ParameterTable[1] = a;
 }
@@ -284,6 +284,13 @@ TEST(Delete, ReportsTheShareDeleted) {
       {{0, 5, 0, 0}, "x{Enter}", 4, " Deleted 0 % of data"},
       {{-32768, -32767, 0}, "{Enter}", 3, " Deleted 0 % of data"},
       {{}, "0{Enter}", 0, "                    "},  // only the empty line
+      // 23 of 40 is 57.5 %, which 1 - 17/40 in binary puts just below the half.
+      {[] {
+         std::vector<int> counts(23, 0);
+         counts.resize(40, 5);
+         return counts;
+       }(),
+       "0{Enter}", 17, " Deleted 58 % of data"},
   };
   for (const Case& c : cases) {
     Session s;
@@ -318,6 +325,14 @@ TEST(Normalize, ScalesToTheRequestedTotalCarryingSmallCounts) {
       {"opposite sign, negative total", {-10, -30}, 20, {5, 15}, 0},
       {"too large", {1, 0, 1}, 2000000, {32767, 0, 32767}, 2},
       {"empty", {}, 10, {}, 0},
+      // Exact fractions where binary ones fall short: ten carries of 0.1 add up to
+      // 0.9999999999999999, and 11 × 15/22 to 7.4999... instead of 7.5.
+      {"ten tenths make an event", std::vector<int>(10, 1), 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
+      {"six sixths make an event", std::vector<int>(6, 1), 1, {0, 0, 0, 0, 0, 1}, 0},
+      {"twelve sixths make two", std::vector<int>(12, 1), 2, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, 0},
+      {"an exact half rounds up", {11, 11}, 15, {8, 8}, 0},
+      {"a half beside a whole", {7, 21}, 34, {9, 26}, 0},
+      {"negative total, exact half", {-11, -11}, 15, {8, 8}, 0},
   };
   for (const Case& c : cases) {
     SpectrumData s = FromCounts(c.before);

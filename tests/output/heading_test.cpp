@@ -168,7 +168,7 @@ TEST(Heading, RoundTripThroughTheConfiguration) {
       std::string keys;
       for (int i = 1; i <= lines; ++i) {
         // Long lines of every printable kind, blanks at both ends included.
-        std::string text = " " + std::to_string(i) + " ";
+        std::string text = std::string(" ").append(std::to_string(i)).append(" ");
         for (int k = 0; static_cast<int>(text.size()) < 139; ++k) text += static_cast<char>(33 + (i + k) % 94);
         text += " ";
         if (i == 2) text = "";

@@ -227,6 +227,17 @@ TEST(DosFsNames, BaseName) {
   EXPECT_EQ(dosfs::BaseName(""), "");
 }
 
+TEST(DosFsNames, WithoutEmptyExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x.", "x"},           {"data\\x.", "data\\x"}, {"dir.d/x.", "dir.d/x"}, {"x", "x"},
+      {"x.vlm", "x.vlm"},    {"a.b.", "a.b."},         {".", "."},             {"..", ".."},
+      {"data\\.", "data\\."}, {"x..", "x.."},          {"", ""},
+  };
+  for (const auto& [name, meant] : cases) EXPECT_EQ(dosfs::WithoutEmptyExtension(name), meant) << name;
+  EXPECT_TRUE(dosfs::SameName("old.bak", "OLD.BAK"));
+  EXPECT_FALSE(dosfs::SameName("OLD.BAK", "OLD.BA"));
+}
+
 TEST_F(DosFsTest, WriteFileAtomicReplacesContentAndKeepsPermissions) {
   Touch("out.txt", "old content that is longer than the new one");
   ASSERT_EQ(chmod(P("out.txt").c_str(), 0604), 0);

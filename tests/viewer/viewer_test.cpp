@@ -69,7 +69,7 @@ TEST(ViewerCursor, TakesTheNearestPointAndReadsItOut) {
   for (const Case& c : cases) {
     ViewerRun v;
     v.SetPoints(c.points);
-    v.View("g" + std::to_string(c.centre) + "{Enter}");
+    v.View(std::string("g").append(std::to_string(c.centre)).append("{Enter}"));
     EXPECT_EQ(v.p.Viewer.ViewLeftChannel, c.centre - 320);
     EXPECT_EQ(v.p.Settings.CursorIndex, c.index) << c.channel;
     EXPECT_EQ(v.TextAt(10, 460), c.channel);
