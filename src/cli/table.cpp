@@ -10,6 +10,12 @@
 
 namespace {
 
+// Two hexadecimal digits of a byte.
+std::string Hex(unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  return {kHex[c >> 4], kHex[c & 15]};
+}
+
 // A cell of tab-separated values or aligned columns holds no tab or line end: those, the
 // other control characters and the backslash itself are written as backslash escapes, so
 // every row stays one line of the right number of fields.
@@ -24,14 +30,7 @@ std::string Escaped(std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\\': out += "\\\\"; break;
       default:
-        if (c < 0x20 || c == 0x7F) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += ch;
-        }
+        out += c < 0x20 || c == 0x7F ? "\\x" + Hex(c) : std::string(1, ch);
     }
   }
   return out;
@@ -45,10 +44,7 @@ std::string JsonString(std::string_view text) {
       out += '\\';
       out += ch;
     } else if (c < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out += "\\u00" + Hex(c);
     } else {
       out += ch;
     }
