@@ -56,26 +56,27 @@ struct Settings {
 
 struct Converted {
   std::string error;  // empty when the output was written
+  std::string output;
   ImportFormat format = ImportFormat::Unknown;
   int64_t points = 0;
   int64_t saturated = 0;
   bool overflow = false;  // a WK1 sheet of more than 420 points
 };
 
-// Reads and checks the input, then writes the output whole or not at all.
-Converted ConvertOne(const std::string& input, const std::string& output, const Settings& s, ImportReader& in,
-                     ProgressBar& bar, int64_t before) {
+// The format of an input from its first line; the reason when it is not to be converted.
+std::string DetectFormat(ImportReader& in, const Settings& s, ImportFormat& format) {
+  format = DetectImportFormat(in.ReadLine(255), s.separator);
+  if (format == ImportFormat::Unknown) return "data format unknown";
+  // The menu asks before it imports such a file again; here nobody can answer Y.
+  if (format == ImportFormat::Veldmark && s.bin == 0) return "already in VELDMARK format: not converted";
+  return {};
+}
+
+// Writes the output of an input of a known format whole or not at all.
+Converted ConvertOne(const std::string& input, ImportFormat format, const std::string& output, const Settings& s,
+                     ImportReader& in, ProgressBar& bar, int64_t before) {
   Converted c;
-  const std::string firstLine = in.ReadLine(255);
-  c.format = DetectImportFormat(firstLine, s.separator);
-  if (c.format == ImportFormat::Unknown) {
-    c.error = "data format unknown";
-    return c;
-  }
-  if (c.format == ImportFormat::Veldmark && s.bin == 0) {
-    c.error = "already in VELDMARK format: not converted";
-    return c;
-  }
+  c.format = format;
   if (c.format == ImportFormat::Lotus) {
     // The sheet is read as the spectrum it holds, as the menu reads it, and saved.
     SpectrumData sheet;
@@ -112,6 +113,44 @@ Converted ConvertOne(const std::string& input, const std::string& output, const 
     c.error = "cannot write " + output + ": " + o.writeError;
   c.points = o.points;
   c.saturated = o.saturated;
+  return c;
+}
+
+// One input from its path to its output: the checks, the output's name, the conversion.
+// written holds the outputs of this run so far, which a later input must not replace.
+Converted ConvertFile(const std::string& input, const Settings& s, std::set<std::string>& written,
+                      ProgressBar& bar, int64_t before) {
+  Converted c;
+  std::error_code ec;
+  ImportReader in;
+  if (fs::is_directory(input, ec)) {
+    c.error = "is a folder";
+  } else if (!fs::exists(input, ec)) {
+    c.error = "no such file";
+  } else if (const std::string error = in.Open(input); !error.empty()) {
+    c.error = "cannot be read: " + error;
+  } else {
+    c.error = DetectFormat(in, s, c.format);
+  }
+  if (!c.error.empty()) return c;
+
+  const fs::path dir = s.outDir.empty() ? fs::path(input).parent_path() : fs::path(s.outDir);
+  const std::string name = fs::path(input).filename().string();
+  const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
+  const ConversionTarget target = s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
+                                            : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
+  const std::string key = fs::weakly_canonical(target.path, ec).string();
+  if (!target.error.empty()) {
+    c.error = target.error;
+  } else if (written.count(key) > 0) {
+    c.error = target.path + " was written from another file of this run: not replaced";
+  } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
+    c.error = target.path + " exists: not replaced (--force replaces it)";
+  } else {
+    c = ConvertOne(input, c.format, target.path, s, in, bar, before);
+    c.output = target.path;
+    if (c.error.empty()) written.insert(key);
+  }
   return c;
 }
 
@@ -161,37 +200,13 @@ int RunConvert(int argc, char** argv) {
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& input = files[i];
     bar.Update(before);
-    ImportReader in;
-    if (std::error_code ec; fs::is_directory(input, ec)) {
-      failures.Fail(input, "is a folder");
-    } else if (!fs::exists(input, ec)) {
-      failures.Fail(input, "no such file");
-    } else if (const std::string error = in.Open(input); !error.empty()) {
-      failures.Fail(input, "cannot be read: " + error);
+    const Converted c = ConvertFile(input, s, written, bar, before);
+    if (!c.error.empty()) {
+      failures.Fail(input, c.error);
     } else {
-      const fs::path dir = s.outDir.empty() ? fs::path(input).parent_path() : fs::path(s.outDir);
-      const std::string name = fs::path(input).filename().string();
-      const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
-      const ConversionTarget target = s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
-                                                : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
-      const std::string key = fs::weakly_canonical(target.path, ec).string();
-      if (!target.error.empty()) {
-        failures.Fail(input, target.error);
-      } else if (written.count(key) > 0) {
-        failures.Fail(input, target.path + " was written from another file of this run: not replaced");
-      } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
-        failures.Fail(input, target.path + " exists: not replaced (--force replaces it)");
-      } else {
-        const Converted c = ConvertOne(input, target.path, s, in, bar, before);
-        if (!c.error.empty()) {
-          failures.Fail(input, c.error);
-        } else {
-          written.insert(key);
-          if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
-          if (c.overflow) failures.Note(input, "only the first 420 points were read");
-          table.Row({TextCell(input), TextCell(target.path), TextCell(FormatName(c.format)), IntCell(c.points)});
-        }
-      }
+      if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
+      if (c.overflow) failures.Note(input, "only the first 420 points were read");
+      table.Row({TextCell(input), TextCell(c.output), TextCell(FormatName(c.format)), IntCell(c.points)});
     }
     before += sizes[i];
   }
