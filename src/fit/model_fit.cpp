@@ -1,6 +1,7 @@
 #include "fit/model_fit.h"
 
 #include <ceres/ceres.h>
+#include <glog/logging.h>
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -284,6 +285,9 @@ double ReducedChiSquare(double sum, int points, int parameters) {
 }
 
 FitResult FitModel(const ModelState& model, const FitRequest& request) {
+  // Ceres reports through glog, which would write under the program's screen; every outcome
+  // worth telling comes back in the result.
+  FLAGS_minloglevel = google::GLOG_FATAL;
   FitResult r;
   r.parameters = model.ParameterTable;
   r.points = static_cast<int>(std::min(request.x.size(), request.y.size()));
@@ -335,7 +339,6 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   so.num_threads = 1;
   ceres::Solver::Summary summary;
   ceres::Solve(so, &problem, &summary);
-  if (getenv("FITDEBUG")) fprintf(stderr, "%s\n", summary.FullReport().c_str());
   if (summary.termination_type != ceres::CONVERGENCE) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
