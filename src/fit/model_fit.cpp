@@ -1,6 +1,7 @@
 #include "fit/model_fit.h"
 
 #include <ceres/ceres.h>
+#include <glog/logging.h>
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -44,15 +45,9 @@ class Residuals final : public ceres::CostFunction {
   }
 
   bool Evaluate(double const* const* q, double* residuals, double** jacobians) const override {
-    const size_t k = free_.size();
     if (jacobians == nullptr || jacobians[0] == nullptr) return Values(q[0], residuals);
-    // The smallest dual-number size that holds every free parameter.
-    if (k <= 2) return WithDerivatives<2>(q[0], residuals, jacobians[0]);
-    if (k <= 4) return WithDerivatives<4>(q[0], residuals, jacobians[0]);
-    if (k <= 8) return WithDerivatives<8>(q[0], residuals, jacobians[0]);
-    if (k <= 12) return WithDerivatives<12>(q[0], residuals, jacobians[0]);
-    if (k <= 16) return WithDerivatives<16>(q[0], residuals, jacobians[0]);
-    return WithDerivatives<ParameterSlots>(q[0], residuals, jacobians[0]);
+    if (model_.Parsed.user) return WithDerivatives(q[0], residuals, jacobians[0]);
+    return TermwiseDerivatives(q[0], residuals, jacobians[0]);
   }
 
   // The parameters q stands for.
@@ -86,25 +81,73 @@ class Residuals final : public ceres::CostFunction {
     return true;
   }
 
-  template <int N>
+  // A user function, on A and B at most: each residual as a dual number of both.
   bool WithDerivatives(const double* q, double* residuals, double* jacobian) const {
-    using Jet = ceres::Jet<double, N>;
+    using Jet = ceres::Jet<double, 2>;
     evaluation::Parameters<Jet> t;
     for (size_t k = 0; k < t.size(); ++k) t[k] = Jet(model_.ParameterTable[k]);
-    for (size_t j = 0; j < free_.size(); ++j) {
+    const size_t n = free_.size();
+    for (size_t j = 0; j < n; ++j) {
       Jet& p = t[static_cast<size_t>(free_[j])];
       p = Jet(q[j] * scale_[j]);
       p.v[static_cast<int>(j)] = scale_[j];
     }
-    const size_t k = free_.size();
     for (size_t i = 0; i < request_.x.size(); ++i) {
       Jet r;
       if (!Residual(evaluation::ModelValue(model_.Parsed, t, request_.x[i]), request_.y[i], r)) return false;
       residuals[i] = r.a;
-      for (size_t j = 0; j < k; ++j) {
+      for (size_t j = 0; j < n; ++j) {
         const double d = r.v[static_cast<int>(j)];
         if (!std::isfinite(d)) return false;
-        jacobian[i * k + j] = d;
+        jacobian[i * n + j] = d;
+      }
+    }
+    return true;
+  }
+
+  // The composite form by the chain rule in two steps: each term as a dual number of its own
+  // (at most three) parameters, then the operators on the terms' values as a dual number of
+  // those values. Far less work than carrying every free parameter through every term.
+  bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
+    using TermJet = ceres::Jet<double, 3>;
+    using SumJet = ceres::Jet<double, ParsedSelection::MaxTerms>;
+    using ResidualJet = ceres::Jet<double, 1>;
+    const ParsedSelection& s = model_.Parsed;
+    evaluation::Parameters<TermJet> t;
+    for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(model_.ParameterTable[k]);
+    // Each free parameter's term and its place among the term's parameters (-1: in none).
+    const size_t n = free_.size();
+    std::vector<std::pair<int, int>> where(n, {0, -1});
+    for (size_t j = 0; j < n; ++j) {
+      const int k = free_[j];
+      for (int term = s.terms - 1; term >= 0; --term) {
+        const size_t i = static_cast<size_t>(term);
+        const int place = k - s.first[i];
+        if (place < 0) continue;
+        if (place < TermParameters(s.codes[i])) where[j] = {term, place};
+        break;
+      }
+      TermJet& p = t[static_cast<size_t>(k)];
+      p = TermJet(q[j] * scale_[j]);
+      if (where[j].second >= 0) p.v[where[j].second] = scale_[j];
+    }
+    std::array<TermJet, ParsedSelection::MaxTerms> terms;
+    std::array<SumJet, ParsedSelection::MaxTerms> values;
+    for (size_t i = 0; i < request_.x.size(); ++i) {
+      for (int term = 0; term < s.terms; ++term) {
+        const size_t j = static_cast<size_t>(term);
+        terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], request_.x[i]);
+        values[j] = SumJet(terms[j].a, term);
+      }
+      const SumJet f = evaluation::CombineTerms(s, values.data());
+      ResidualJet r;
+      if (!Residual(ResidualJet(f.a, 0), request_.y[i], r)) return false;
+      residuals[i] = r.a;
+      for (size_t j = 0; j < n; ++j) {
+        const auto [term, place] = where[j];
+        const double d = place < 0 ? 0.0 : r.v[0] * f.v[term] * terms[static_cast<size_t>(term)].v[place];
+        if (!std::isfinite(d)) return false;
+        jacobian[i * n + j] = d;
       }
     }
     return true;
@@ -181,7 +224,10 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
   if (!columns.empty()) {
     Eigen::MatrixXd scaled(n, static_cast<Eigen::Index>(columns.size()));
     for (size_t c = 0; c < columns.size(); ++c) scaled.col(static_cast<Eigen::Index>(c)) = jacobian.col(columns[c]) / norms[columns[c]];
-    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
+    // J = QR has the singular values and right vectors of R, a matrix of k rows only.
+    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
+    const Eigen::MatrixXd r = qr.matrixQR().topRows(scaled.cols()).triangularView<Eigen::Upper>();
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeThinV);
     const Eigen::VectorXd& sigma = svd.singularValues();
     for (Eigen::Index s = 0; s < sigma.size(); ++s) {
       if (sigma[s] >= kNullSingularRatio * sigma[0]) continue;
@@ -239,6 +285,9 @@ double ReducedChiSquare(double sum, int points, int parameters) {
 }
 
 FitResult FitModel(const ModelState& model, const FitRequest& request) {
+  // Ceres reports through glog, which would write under the program's screen; every outcome
+  // worth telling comes back in the result.
+  FLAGS_minloglevel = google::GLOG_FATAL;
   FitResult r;
   r.parameters = model.ParameterTable;
   r.points = static_cast<int>(std::min(request.x.size(), request.y.size()));
@@ -279,7 +328,7 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   ceres::Solver::Options so;
   so.minimizer_type = ceres::TRUST_REGION;
   so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-  so.linear_solver_type = ceres::DENSE_QR;
+  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
   so.max_num_iterations = kMaxIterations;
   so.max_solver_time_in_seconds = kMaxSolverSeconds;
   so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
@@ -290,7 +339,6 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   so.num_threads = 1;
   ceres::Solver::Summary summary;
   ceres::Solve(so, &problem, &summary);
-  if (getenv("FITDEBUG")) fprintf(stderr, "%s\n", summary.FullReport().c_str());
   if (summary.termination_type != ceres::CONVERGENCE) {
     r.outcome = FitOutcome::NoConvergence;
     return r;

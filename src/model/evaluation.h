@@ -74,12 +74,13 @@ T TermValue(Parameters<T>& t, char code, int k, double x) {
   }
 }
 
-// The composite form. Products bind tighter than quotients and both tighter than sums, so
-// the terms fall into groups between the additive operators, each group a chain of
-// quotients of products. One pass left to right gives the same operations in the same
-// order as reducing all products first, then all quotients, then the sums.
+// The composite form's operators over the values of its terms. Products bind tighter than
+// quotients and both tighter than sums, so the terms fall into groups between the additive
+// operators, each group a chain of quotients of products. One pass left to right gives the
+// same operations in the same order as reducing all products first, then all quotients,
+// then the sums.
 template <typename T>
-T CompositeValue(const ParsedSelection& s, Parameters<T>& t, double x) {
+T CombineTerms(const ParsedSelection& s, const T* terms) {
   T sum(0.0);              // the groups closed so far
   char join = '+';         // the operator before the open group
   T quotient(0.0);         // the open group's quotient of the products closed so far
@@ -93,7 +94,7 @@ T CompositeValue(const ParsedSelection& s, Parameters<T>& t, double x) {
   };
   for (int j = 0; j < s.terms; ++j) {
     const size_t i = static_cast<size_t>(j);
-    const T term = TermValue(t, s.codes[i], s.first[i], x);
+    const T& term = terms[i];
     if (j == 0) {
       product = term;
       continue;
@@ -114,6 +115,18 @@ T CompositeValue(const ParsedSelection& s, Parameters<T>& t, double x) {
   }
   if (s.terms > 0) closeGroup();
   return sum;
+}
+
+// The composite form at x: its terms, then their combination. No term reads another's
+// parameters, so the order of the two steps changes no value.
+template <typename T>
+T CompositeValue(const ParsedSelection& s, Parameters<T>& t, double x) {
+  std::array<T, ParsedSelection::MaxTerms> terms;
+  for (int j = 0; j < s.terms; ++j) {
+    const size_t i = static_cast<size_t>(j);
+    terms[i] = TermValue(t, s.codes[i], s.first[i], x);
+  }
+  return CombineTerms(s, terms.data());
 }
 
 // m! for the Poisson-like user functions: 1 for m <= 0, the product up to 29, and the fixed

@@ -246,6 +246,21 @@ TEST(ParseRealTest, RejectsEverythingElse) {
 
 // A decimal-comma locale must change neither reading nor writing. Only locales the
 // machine has can be tried; the C locale run above covers the rest.
+TEST(FormatSignificantTest, SixDigitsAtMostAndTheExponentFormBeyond) {
+  struct Case {
+    double value;
+    int digits;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1234.5678, 6, "1234.57"},     {2.5, 6, "2.5"},       {-0.0884576123, 6, "-0.0884576"},
+      {991.9694765, 5, "991.97"},    {0.000012345, 6, "1.2345e-05"}, {123456.7, 6, "123457"},
+      {1234567.0, 6, "1.23457e+06"}, {0.0, 6, "0"},         {1e-20, 6, "1e-20"},
+      {kNaN, 6, "NaN"},              {-kInf, 6, "-Inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSignificant(c.value, c.digits), c.expected) << c.value;
+}
+
 TEST(NumbersLocaleTest, DecimalCommaLocaleChangesNothing) {
   const char* saved = std::setlocale(LC_ALL, nullptr);
   std::string restore = saved ? saved : "C";
@@ -261,6 +276,7 @@ TEST(NumbersLocaleTest, DecimalCommaLocaleChangesNothing) {
   EXPECT_EQ(ParseReal("1,5"), std::nullopt);
   EXPECT_EQ(FormatFixed(0.125, 2), "0.13");
   EXPECT_EQ(FormatReal(-0.0025), "-2.5000000000E-03");
+  EXPECT_EQ(FormatSignificant(-0.0025, 6), "-0.0025");
   std::setlocale(LC_ALL, restore.c_str());
 }
 

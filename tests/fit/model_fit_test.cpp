@@ -204,4 +204,32 @@ TEST(FitModel, HopelessInputsEndWithinTheirBounds) {
   }
 }
 
+// The points of a channel range as the viewer's range question finds them, and by index.
+TEST(FitRequests, TheRangeTakesThePointsAsTheRangeQuestionDoes) {
+  SpectrumData s;
+  s.PointCount = 4;
+  for (int i = 1; i <= 4; ++i) {
+    s.XData[static_cast<size_t>(i)] = static_cast<int16_t>(10 * i);
+    s.YData[static_cast<size_t>(i)] = static_cast<int16_t>(i - 3);
+  }
+  struct Case {
+    int first, last;
+    std::vector<double> x, y;
+  } cases[] = {
+      {15, 35, {20, 30}, {-1, 0}},
+      {10, 10, {10}, {-2}},
+      {-32768, 32767, {10, 20, 30, 40}, {-2, -1, 0, 1}},
+      {50, 60, {}, {}},
+      {35, 15, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const FitRequest q = RangeRequest(s, c.first, c.last);
+    EXPECT_EQ(q.x, c.x) << c.first << ".." << c.last;
+    EXPECT_EQ(q.y, c.y) << c.first << ".." << c.last;
+    EXPECT_EQ(q.weights, FitWeights::Pearson);
+  }
+  EXPECT_EQ(PointsRequest(s, 0, 2).x, (std::vector<double>{10, 20}));
+  EXPECT_EQ(PointsRequest(s, 4, 9).x, (std::vector<double>{40}));
+}
+
 }  // namespace
