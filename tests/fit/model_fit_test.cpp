@@ -124,7 +124,7 @@ TEST(FitModel, AConstantBesideAGaussianOutOfReach) {
 
 // User function 2 sees A and B only as their product: the fit finds the product and leaves
 // both errors open.
-TEST(FitModel, ParametersSeenOnlyTogetherHaveNoError) {
+TEST(FitModel, ParametersTheDataCannotMoveOrTellApartHaveNoError) {
   FitRequest q;
   for (int x = 0; x <= 12; ++x) {
     q.x.push_back(x);
@@ -140,6 +140,21 @@ TEST(FitModel, ParametersSeenOnlyTogetherHaveNoError) {
   ASSERT_EQ(held.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(held.parameters[1] * 1.5, r.parameters[1] * r.parameters[2], 1e-6);
   EXPECT_TRUE(held.errorKnown[1]);
+
+  // User function 3 counts A only rounded: no step of A changes it, so A stays as it was,
+  // without an error, and B is fitted alone: (Bx)^2 exp(-Bx) / 2 against its own values at
+  // B = 0.5.
+  FitRequest u3;
+  for (int x = 1; x <= 12; ++x) {
+    u3.x.push_back(x);
+    u3.y.push_back(0.25 * x * x * std::exp(-0.5 * x) / 2);
+  }
+  const FitResult third = FitModel(MakeModel("U03", {2.2, 0.4}), u3);
+  ASSERT_EQ(third.outcome, FitOutcome::Fitted);
+  EXPECT_EQ(third.parameters[1], 2.2);
+  EXPECT_FALSE(third.errorKnown[1]);
+  EXPECT_NEAR(third.parameters[2], 0.5, 1e-9);
+  EXPECT_TRUE(third.errorKnown[2]);
 }
 
 // Held parameters, and those the function does not use, come back bit for bit; the chi-square
