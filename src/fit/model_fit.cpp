@@ -322,6 +322,12 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   q.y.resize(static_cast<size_t>(r.points));
   if (!CheckStart(m, q, free, r)) return r;
   r.x2Before = ReducedMeasure(m, q, r.freeParameters);
+  // Against no counts at all Pearson's sum falls with the function towards 0 and has no
+  // least value: the solver would only creep down to the smallest numbers there are.
+  if (q.weights == FitWeights::Pearson && std::all_of(q.y.begin(), q.y.end(), [](double y) { return y == 0.0; })) {
+    r.outcome = FitOutcome::NoConvergence;
+    return r;
+  }
 
   std::vector<double> block;
   for (int k : free) block.push_back(m.ParameterTable[static_cast<size_t>(k)]);

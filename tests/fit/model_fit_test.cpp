@@ -66,6 +66,8 @@ TEST(FitModel, RefusesWhatItCannotFit) {
       {"5", {1, 0, 0.05}, ten, FitOutcome::NotPositive, 4, 0},    // exp(80) at 4 is taken as 0
       {"U01", {0, 5}, ten, FitOutcome::BadValues, 1, 0},          // A = 0: 1E34
       {"2", {5}, Points({1, 2, kNaN}, {1, 2, 3}), FitOutcome::BadValues, kNaN, 0},
+      // No counts: the chi-square falls with the function towards 0 and has no least value.
+      {"6+2", {100, 5, 2, 5}, Channels(10, [](int) { return 0.0; }), FitOutcome::NoConvergence, 0, 0},
   };
   for (const Case& c : cases) {
     const ModelState m = MakeModel(c.selection, c.parameters);
@@ -197,7 +199,6 @@ TEST(FitModel, HopelessInputsEndWithinTheirBounds) {
     std::initializer_list<double> parameters;
     FitRequest request;
   } cases[] = {
-      {"6+2", {100, 20, 4, 5}, Channels(40, [](int) { return 0.0; })},      // no counts at all
       {"6+2", {100, 20, 1e-20, 5}, Channels(40, [](int x) { return 5.0 + x % 2; })},
       {"7+2", {1e6, 3, 0, 2e6}, Channels(40, [](int x) { return 5.0 + x % 2; })},
       {"5+5+5+5+5", {1, 0, 1e-3, 1, 0, -1e-3, 1, 0, 1e3, 1, 0, 1, 1, 0, 1}, Channels(420, [](int x) { return x; })},
