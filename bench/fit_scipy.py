@@ -21,12 +21,13 @@ is 0); user function 2 is (AB)^m exp(-AB) / m!, m = x rounded.
 """
 import json
 import math
-import subprocess
 import sys
 import time
 
 import numpy as np
 from scipy.optimize import least_squares
+
+from google_benchmark import median_ms
 
 HUGE = 1e34
 EXP_LIMIT = 80.0
@@ -164,18 +165,6 @@ def time_scipy(problem, repeats):
     return times[len(times) // 2] * 1e3
 
 
-def time_program(bench, name):
-    out = subprocess.run(
-        [bench, f"--benchmark_filter=^{name}$", "--benchmark_repetitions=10",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            return b["real_time"] * scale
-    raise RuntimeError("no median in the benchmark output")
-
-
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--check":
         sys.exit(check(sys.argv[2]))
@@ -184,7 +173,7 @@ def main():
         theirs = time_scipy(problem, 50)
         print(f"scipy {scipy.__version__} least_squares (lm) for {name}: median {theirs:.3f} ms")
         if len(sys.argv) > 1:
-            ours = time_program(sys.argv[1], name)
+            ours = median_ms(sys.argv[1], name)
             print(f"{name}: median {ours:.3f} ms; scipy / ours: {theirs / ours:.1f}x")
 
 

@@ -13,12 +13,12 @@ ones counted with bincount until there are enough.
 Given the benchmark program, it runs BM_MontecarloSpectrum right after its own timing, in
 the same run, and prints how many times faster the program's version is.
 """
-import json
-import subprocess
 import sys
 import time
 
 import numpy as np
+
+from google_benchmark import median_ms
 
 EVENTS = 60000
 BINS = 100
@@ -60,23 +60,11 @@ def time_numpy():
     return times[len(times) // 2] * 1e3, sum(times) / len(times) * 1e3
 
 
-def time_program(bench):
-    out = subprocess.run(
-        [bench, "--benchmark_filter=^BM_MontecarloSpectrum$", "--benchmark_repetitions=10",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            return b["real_time"] * scale
-    raise RuntimeError("no median in the benchmark output")
-
-
 def main():
     median, mean = time_numpy()
     print(f"numpy {np.__version__}: {EVENTS} events over {BINS} bins: median {median:.2f} ms, mean {mean:.2f} ms")
     if len(sys.argv) > 1:
-        ours = time_program(sys.argv[1])
+        ours = median_ms(sys.argv[1], "BM_MontecarloSpectrum")
         print(f"BM_MontecarloSpectrum: median {ours:.2f} ms")
         print(f"ratio numpy / ours: {median / ours:.1f}x")
 

@@ -159,6 +159,13 @@ class Residuals final : public ceres::CostFunction {
   std::vector<double> scale_;
 };
 
+// The residuals live on the caller's stack, not in the problem.
+ceres::Problem::Options UnownedCosts() {
+  ceres::Problem::Options o;
+  o.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+  return o;
+}
+
 // The fit's measure at the parameters of m: Pearson's chi-square summed as C sums it, or the
 // residual sum of squares, each reduced by n - k.
 double ReducedMeasure(ModelState& m, const FitRequest& q, int k) {
@@ -249,9 +256,7 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
   }
   if (determined.empty()) return;
   Residuals residual(fitted, request, determined, scale);
-  ceres::Problem::Options po;
-  po.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
-  ceres::Problem problem(po);
+  ceres::Problem problem(UnownedCosts());
   problem.AddResidualBlock(&residual, nullptr, start.data());
   ceres::Covariance::Options co;
   co.algorithm_type = ceres::DENSE_SVD;
@@ -317,13 +322,17 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   q.y.resize(static_cast<size_t>(r.points));
   if (!CheckStart(m, q, free, r)) return r;
   r.x2Before = ReducedMeasure(m, q, r.freeParameters);
+  // Against no counts at all Pearson's sum falls with the function towards 0 and has no
+  // least value: the solver would only creep down to the smallest numbers there are.
+  if (q.weights == FitWeights::Pearson && std::all_of(q.y.begin(), q.y.end(), [](double y) { return y == 0.0; })) {
+    r.outcome = FitOutcome::NoConvergence;
+    return r;
+  }
 
   std::vector<double> block;
   for (int k : free) block.push_back(m.ParameterTable[static_cast<size_t>(k)]);
   Residuals residuals(m, q, free, std::vector<double>(free.size(), 1.0));
-  ceres::Problem::Options po;
-  po.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
-  ceres::Problem problem(po);
+  ceres::Problem problem(UnownedCosts());
   problem.AddResidualBlock(&residuals, nullptr, block.data());
   ceres::Solver::Options so;
   so.minimizer_type = ceres::TRUST_REGION;

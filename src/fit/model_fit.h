@@ -25,7 +25,8 @@ enum class FitOutcome {
   NoFreeParameters,  // every parameter is held
   TooFewPoints,      // points <= free parameters
   NotPositive,       // Pearson: the function is not positive at notPositiveX at the start
-  NoConvergence,     // the solver gave up within its bounds
+  NoConvergence,     // the solver gave up within its bounds, or (Pearson) every count is 0,
+                     // where the chi-square falls with the function towards 0 without end
   BadValues,         // a free parameter is no number (badParameter), or at badX a function
                      // value or a count is none (also 1E34, the stand-in for "too large")
 };

@@ -1,13 +1,15 @@
 #pragma once
 // The arithmetic of the model function, written once for any number type: plain reals for
-// EvaluateFunction, and the fit's dual numbers (a value with its derivatives by every free
-// parameter), so the fit minimizes exactly the function the rest of the program shows.
+// EvaluateFunction, and the fit's dual numbers (a value with its derivatives by parameters
+// or by the terms' values), so the fit minimizes exactly the function the rest of the
+// program shows.
 //
 // A number type T here needs +, -, *, / with itself and with double, and exp, sin and pow
 // (T, double) found by argument-dependent lookup; its plain value is .a unless it is an
 // arithmetic type. Every guard (the limit on exp's argument, the quotient by zero, the
 // power's ceiling) looks at the plain value only, so each guard picks the same branch as
 // for reals, and within a branch the derivatives are those of the formula taken there.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>

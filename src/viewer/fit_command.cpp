@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/numbers.h"
 #include "fit/model_fit.h"
@@ -30,7 +31,7 @@ std::string Shown(char c) {
 
 std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
 
-// The parameters count takes as the function is now, without touching it.
+// How many parameters the function takes as it stands, found on a copy of it.
 int ParameterCountNow(const ModelState& model) {
   ModelState m = model;
   EvaluateModel(m, 0.0);

@@ -66,6 +66,8 @@ TEST(FitModel, RefusesWhatItCannotFit) {
       {"5", {1, 0, 0.05}, ten, FitOutcome::NotPositive, 4, 0},    // exp(80) at 4 is taken as 0
       {"U01", {0, 5}, ten, FitOutcome::BadValues, 1, 0},          // A = 0: 1E34
       {"2", {5}, Points({1, 2, kNaN}, {1, 2, 3}), FitOutcome::BadValues, kNaN, 0},
+      // No counts: the chi-square falls with the function towards 0 and has no least value.
+      {"6+2", {100, 5, 2, 5}, Channels(10, [](int) { return 0.0; }), FitOutcome::NoConvergence, 0, 0},
   };
   for (const Case& c : cases) {
     const ModelState m = MakeModel(c.selection, c.parameters);
@@ -124,7 +126,7 @@ TEST(FitModel, AConstantBesideAGaussianOutOfReach) {
 
 // User function 2 sees A and B only as their product: the fit finds the product and leaves
 // both errors open.
-TEST(FitModel, ParametersSeenOnlyTogetherHaveNoError) {
+TEST(FitModel, ParametersTheDataCannotMoveOrTellApartHaveNoError) {
   FitRequest q;
   for (int x = 0; x <= 12; ++x) {
     q.x.push_back(x);
@@ -140,6 +142,21 @@ TEST(FitModel, ParametersSeenOnlyTogetherHaveNoError) {
   ASSERT_EQ(held.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(held.parameters[1] * 1.5, r.parameters[1] * r.parameters[2], 1e-6);
   EXPECT_TRUE(held.errorKnown[1]);
+
+  // User function 3 counts A only rounded: no step of A changes it, so A stays as it was,
+  // without an error, and B is fitted alone: (Bx)^2 exp(-Bx) / 2 against its own values at
+  // B = 0.5.
+  FitRequest u3;
+  for (int x = 1; x <= 12; ++x) {
+    u3.x.push_back(x);
+    u3.y.push_back(0.25 * x * x * std::exp(-0.5 * x) / 2);
+  }
+  const FitResult third = FitModel(MakeModel("U03", {2.2, 0.4}), u3);
+  ASSERT_EQ(third.outcome, FitOutcome::Fitted);
+  EXPECT_EQ(third.parameters[1], 2.2);
+  EXPECT_FALSE(third.errorKnown[1]);
+  EXPECT_NEAR(third.parameters[2], 0.5, 1e-9);
+  EXPECT_TRUE(third.errorKnown[2]);
 }
 
 // Held parameters, and those the function does not use, come back bit for bit; the chi-square
@@ -182,7 +199,6 @@ TEST(FitModel, HopelessInputsEndWithinTheirBounds) {
     std::initializer_list<double> parameters;
     FitRequest request;
   } cases[] = {
-      {"6+2", {100, 20, 4, 5}, Channels(40, [](int) { return 0.0; })},      // no counts at all
       {"6+2", {100, 20, 1e-20, 5}, Channels(40, [](int x) { return 5.0 + x % 2; })},
       {"7+2", {1e6, 3, 0, 2e6}, Channels(40, [](int x) { return 5.0 + x % 2; })},
       {"5+5+5+5+5", {1, 0, 1e-3, 1, 0, -1e-3, 1, 0, 1e3, 1, 0, 1, 1, 0, 1}, Channels(420, [](int x) { return x; })},

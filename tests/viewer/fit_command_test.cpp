@@ -131,6 +131,8 @@ TEST(FitFunction, WhatCannotBeFittedIsSaidWithTheErrorToneAndChangesNothing) {
       {"3", {2, 3}, flat, "l{Enter}{Enter}{Enter}", "The function is not positive at chn. 1 : no fit", true},
       // A line through a flat spectrum runs off along a valley: A to 0, B to minus infinity.
       {"3", {2, 0.5}, flat, "l{Enter}{Enter}{Enter}", "No convergence : parameters kept", true},
+      {"6+2", {10, 3, 2, 5}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, "l{Enter}{Enter}{Enter}",
+       "No convergence : parameters kept", true},
       {"6+2", {10, nan, 2, 5}, flat, "l{Enter}{Enter}{Enter}", "Parameter B is no number : no fit", true},
       {"2/2", {10, 0}, flat, "l{Enter}{Enter}{Enter}", "The function has no value at chn. 1 : no fit", true},
   };
