@@ -95,7 +95,7 @@ void BM_KittyViewerFrame(benchmark::State& state) {
   DrawViewerFrame(d.g);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string frame = KittyFrame(d.g.Screen().View(), 80, 25);
+    const std::string frame = KittyFrame(d.g.Screen().View());
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }

@@ -81,22 +81,33 @@ std::optional<GraphicsOption> ParseGraphicsOption(std::string_view text) {
   if (text == "auto") return GraphicsOption::Auto;
   if (text == "sixel") return GraphicsOption::Sixel;
   if (text == "kitty") return GraphicsOption::Kitty;
+  if (text == "braille") return GraphicsOption::Braille;
   if (text == "blocks") return GraphicsOption::Blocks;
+  if (text == "ascii") return GraphicsOption::Ascii;
   return std::nullopt;
 }
 
-GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply) {
+GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, bool utf8) {
   switch (option) {
     case GraphicsOption::Sixel:
       return GraphicsProtocol::Sixel;
     case GraphicsOption::Kitty:
       return GraphicsProtocol::Kitty;
+    case GraphicsOption::Braille:
+      return GraphicsProtocol::Braille;
     case GraphicsOption::Blocks:
       return GraphicsProtocol::HalfBlocks;
+    case GraphicsOption::Ascii:
+      return GraphicsProtocol::Ascii;
     case GraphicsOption::Auto:
       break;
   }
   if (reply.sixel) return GraphicsProtocol::Sixel;
   if (reply.kitty) return GraphicsProtocol::Kitty;
-  return GraphicsProtocol::HalfBlocks;
+  return utf8 ? GraphicsProtocol::Braille : GraphicsProtocol::Ascii;
+}
+
+bool NeedsProbe(GraphicsOption option) {
+  // The pixel pictures need the text area's size; the character forms need nothing.
+  return option == GraphicsOption::Auto || option == GraphicsOption::Sixel || option == GraphicsOption::Kitty;
 }

@@ -20,11 +20,15 @@ struct ProbeReply {
 
 ProbeReply ParseProbeReply(std::string_view bytes);
 
-enum class GraphicsOption { Auto, Sixel, Kitty, Blocks };
-// "auto", "sixel", "kitty", "blocks" (the --graphics values); nullopt for anything else.
+enum class GraphicsOption { Auto, Sixel, Kitty, Braille, Blocks, Ascii };
+// "auto", "sixel", "kitty", "braille", "blocks", "ascii" (the --graphics values); nullopt for
+// anything else.
 std::optional<GraphicsOption> ParseGraphicsOption(std::string_view text);
 
-enum class GraphicsProtocol { Sixel, Kitty, HalfBlocks };
+enum class GraphicsProtocol { Sixel, Kitty, Braille, HalfBlocks, Ascii };
 // A forced choice is taken as it is; auto takes sixel when DA1 lists it, else kitty when it
-// answered, else half blocks (tmux, for one, answers DA1 without 4 and no kitty query).
-GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply);
+// answered, else braille characters (tmux, for one, answers DA1 without 4 and no kitty
+// query), or plain ASCII where the locale is not UTF-8 and braille cannot be shown.
+GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, bool utf8 = true);
+// Whether the choice needs the terminal's answer to the probe.
+bool NeedsProbe(GraphicsOption option);
