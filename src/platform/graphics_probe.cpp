@@ -63,6 +63,14 @@ ProbeReply ParseProbeReply(std::string_view bytes) {
           i = j + 1;
           continue;
         }
+        if (privateMark && final == 'S' && params.size() >= 2 && params[0] == "2") {
+          if (params[1] == "0" && params.size() == 4) {
+            reply.sixelMaxWidth = Number(params[2]);
+            reply.sixelMaxHeight = Number(params[3]);
+          }
+          i = j + 1;
+          continue;
+        }
         if (!privateMark && final == 't' && params.size() == 3 && params[0] == "4") {
           reply.pixelHeight = Number(params[1]);
           reply.pixelWidth = Number(params[2]);

@@ -7,14 +7,17 @@
 #include <string_view>
 
 // A kitty graphics query for a 1 x 1 image (id 31), the text area's size in pixels
-// (CSI 14 t) and DA1.
-constexpr std::string_view kGraphicsProbe = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+// (CSI 14 t), the largest sixel picture the terminal takes (XTSMGRAPHICS) and DA1.
+constexpr std::string_view kGraphicsProbe =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;1S\x1b[c";
 
 struct ProbeReply {
   bool da1 = false;                     // the DA1 answer has come: nothing more is to be waited for
   bool sixel = false;                   // DA1 lists 4 (sixel graphics)
   bool kitty = false;                   // the kitty query was answered OK
   int pixelWidth = 0, pixelHeight = 0;  // the text area, 0 when not told
+  // The largest sixel picture shown (xterm drops larger ones whole), 0 when not told.
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;
   std::string rest;                     // bytes that were no reply (keys typed meanwhile), in order
 };
 

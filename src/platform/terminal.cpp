@@ -231,6 +231,7 @@ class TerminalBackend final : public Backend {
   GraphicsOption graphicsOption_;
   std::optional<GraphicsProtocol> protocol_;
   int pixelWidth_ = 0, pixelHeight_ = 0;  // of the text area, 0 when unknown
+  int sixelMaxWidth_ = 0, sixelMaxHeight_ = 0;  // 0 when not told
   std::unique_ptr<SixelEncoder> sixel_;
   const Framebuffer* graphics_ = nullptr;  // while the graphics screen is showing
   uint64_t graphicsVersion_ = 0;
@@ -374,6 +375,8 @@ void TerminalBackend::ProbeGraphics() {
   protocol_ = ChooseProtocol(graphicsOption_, reply, utf8_);
   pixelWidth_ = reply.pixelWidth;
   pixelHeight_ = reply.pixelHeight;
+  sixelMaxWidth_ = reply.sixelMaxWidth;
+  sixelMaxHeight_ = reply.sixelMaxHeight;
   if (pixelWidth_ == 0 || pixelHeight_ == 0) ReadPixelSize();
   if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
 }
@@ -444,9 +447,12 @@ void TerminalBackend::DrawGraphics() {
       cells(CellForm::Ascii);
       break;
     case GraphicsProtocol::Sixel: {
-      // One text row stays free below the picture, so drawing it never scrolls the screen.
+      // One text row stays free below the picture, so drawing it never scrolls the screen;
+      // and a picture larger than the terminal takes would not show at all.
       const int cellHeight = height > 0 ? pixelHeight_ / height : 0;
-      WriteRaw("\x1b[H" + sixel_->EncodeScreen(fb, pixelWidth_, std::max(pixelHeight_ - cellHeight, 0)));
+      auto limit = [](int area, int most) { return most > 0 && area > 0 ? std::min(area, most) : area; };
+      WriteRaw("\x1b[H" + sixel_->EncodeScreen(fb, limit(pixelWidth_, sixelMaxWidth_),
+                                               limit(std::max(pixelHeight_ - cellHeight, 0), sixelMaxHeight_)));
       break;
     }
     case GraphicsProtocol::Kitty: {

@@ -250,9 +250,14 @@ TEST(Probe, RepliesTellWhatTheTerminalCanShow) {
 }
 
 TEST(Probe, SizeAndKeysTypedMeanwhile) {
-  const ProbeReply r = ParseProbeReply("a\x1b[4;400;640t\x1b[Ab\x1b[?62;4c");
+  const ProbeReply r = ParseProbeReply("a\x1b[4;400;640t\x1b[Ab\x1b[?2;0;1000;900S\x1b[?62;4c");
   EXPECT_EQ(r.pixelWidth, 640);
   EXPECT_EQ(r.pixelHeight, 400);
+  EXPECT_EQ(r.sixelMaxWidth, 1000);
+  EXPECT_EQ(r.sixelMaxHeight, 900);
+  const ProbeReply refused = ParseProbeReply("\x1b[?2;3;0S\x1b[?62;4c");  // not known: no limit
+  EXPECT_EQ(refused.sixelMaxWidth, 0);
+  EXPECT_TRUE(refused.rest.empty());
   EXPECT_TRUE(r.sixel);
   EXPECT_EQ(r.rest, "a\x1b[Ab");  // an arrow key stays a key
 }
