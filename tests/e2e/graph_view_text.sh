@@ -3,7 +3,7 @@
 # the graphics screen as characters, at 80 x 25 and again at 160 x 50. The header, the
 # readout, the points, the integral's lines with their numbers (worked out here from the
 # demo's files), the key help and the chi-square all read from capture-pane; Esc gives the
-# menus back with nothing of the view left.
+# menus back with nothing of the view left. Then the screen saver, in braille too.
 source "$(dirname "$0")/tmux_lib.bash"
 e2e_setup "$@"
 e2e_start 80 25
@@ -180,6 +180,26 @@ sleep 0.3
 tm send-keys -t e2e Left
 sleep 0.3
 view_session 160 50
+
+# The screen saver after a minute without a key: its landscape (pixel rows 420..470 of the
+# screen, the lower tenth of the pane) in braille with each bolt; a key gives the menus back
+# with nothing of it left.
+sleep 60
+saver=0
+for ((i = 0; i < 200; i++)); do
+  capture
+  if ! grep -qF "Options" "$WORK/screen" && sed -n '44,50p' "$WORK/screen" | grep -qP '[\x{2801}-\x{28ff}]'; then
+    saver=1
+    break
+  fi
+  sleep 0.1
+done
+[ $saver = 1 ] || fail "the screen saver's landscape never showed in braille"
+tm send-keys -t e2e Down
+wait_for "Options"
+sleep 0.3
+capture
+no_braille || fail "the screen saver left braille on the text screen"
 
 tm send-keys -t e2e Escape
 sleep 0.1
