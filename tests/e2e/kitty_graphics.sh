@@ -24,48 +24,22 @@ start_kitty() {
   KITTY_PID=$!
   PIDS+=("$KITTY_PID")
   WIN=$(x_window kitty) || { echo "skipped: kitty could not open a window: $(head -c 300 "$WORK/kitty.log")"; exit 77; }
-  local ok=0 _
-  for _ in $(seq 50); do
-    shot
-    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && { ok=1; break; }
-    sleep 0.2
-  done
-  [ $ok = 1 ] || fail "no menu bar on the screen"
+  x_wait_menu
   WIN=$(x_window kitty) || fail "the kitty window went away"
   AREA=$(x_text_area "$WIN")
-  xdotool mousemove 100 100
-}
-press() { xdotool key "$@"; sleep 0.2; }
-stop_kitty() {
-  kill "$KITTY_PID" 2>/dev/null || true
-  wait "$KITTY_PID" 2>/dev/null || true
-  local _
-  for _ in $(seq 50); do xdotool search --class kitty >/dev/null 2>&1 || break; sleep 0.1; done
 }
 view_and_back() {
-  press Down Return
-  xdotool type gauss.vlm
-  press Return Right Return
+  x_open_view
   x_expect_view $AREA 0
   press Escape
-  local ok=0 _ w h x y
-  read -r w h x y <<<"$AREA"
-  for _ in $(seq 25); do
-    shot
-    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && [ "$(count '#55FFFF' "${w}x${h}+$x+$y")" -lt 20 ] && {
-      ok=1
-      break
-    }
-    sleep 0.2
-  done
-  [ $ok = 1 ] || fail "the menu did not come back cleanly after the graph view"
+  x_expect_menu_clean "the menu did not come back cleanly after the graph view"
 }
 
 start_kitty 80 25
 read -r W H _ _ <<<"$AREA"
 [ "$W" -lt 640 ] || [ "$H" -lt 480 ] || fail "the pinned font gave a text area of ${W}x${H}, not smaller than the picture"
 view_and_back
-stop_kitty
+x_stop "$KITTY_PID" kitty
 
 start_kitty 170 60
 view_and_back

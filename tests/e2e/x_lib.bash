@@ -59,6 +59,53 @@ x_window() {
   return 1
 }
 
+press() { xdotool key "$@"; sleep 0.2; }
+
+# Waits up to 10 s for the menu bar: yellow titles on TERM_BLUE (the terminal's blue), in the
+# top rows of the screen; then puts the pointer on the terminal, where keys go to without a
+# window manager.
+x_wait_menu() {
+  local ok=0 _
+  for _ in $(seq 50); do
+    shot
+    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && { ok=1; break; }
+    sleep 0.2
+  done
+  [ $ok = 1 ] || fail "no menu bar on the screen"
+  xdotool mousemove 100 100
+}
+
+# The menu is back, and no light cyan of the picture is left anywhere in the text area AREA;
+# fails with $1 after 5 s.
+x_expect_menu_clean() {
+  local ok=0 _ w h x y
+  read -r w h x y <<<"$AREA"
+  for _ in $(seq 25); do
+    shot
+    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && [ "$(count '#55FFFF' "${w}x${h}+$x+$y")" -lt 20 ] && {
+      ok=1
+      break
+    }
+    sleep 0.2
+  done
+  [ $ok = 1 ] || fail "$1"
+}
+
+# File > Load GAUSS.VLM, then Show > View.
+x_open_view() {
+  press Down Return
+  xdotool type gauss.vlm
+  press Return Right Return
+}
+
+# Ends terminal process $1 and waits until windows of class $2 are gone.
+x_stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  local _
+  for _ in $(seq 50); do xdotool search --class "$2" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
 # "W H X Y": the size of window $1 (or of its one child, the text area of an xterm, with -c)
 # and its position on the screen.
 x_text_area() {

@@ -27,37 +27,7 @@ start_xterm() {
   WIN=$(x_window xterm) || { echo "skipped: xterm could not open a window"; exit 77; }
   AREA=$(x_text_area "$WIN" -c)
   [ -n "$AREA" ] || fail "no text area in the xterm window"
-  # The menu bar: yellow titles on blue, in the top rows of the text area.
-  local ok=0 _
-  for _ in $(seq 50); do
-    shot
-    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && { ok=1; break; }
-    sleep 0.2
-  done
-  [ $ok = 1 ] || fail "no menu bar on the screen"
-  # No window manager: keys go to the window under the pointer.
-  xdotool mousemove 100 100
-}
-press() { xdotool key "$@"; sleep 0.2; }
-stop_xterm() {
-  kill "$XTERM_PID" 2>/dev/null || true
-  wait "$XTERM_PID" 2>/dev/null || true
-  local _
-  for _ in $(seq 50); do xdotool search --class xterm >/dev/null 2>&1 || break; sleep 0.1; done
-}
-# The menu is back, and no light cyan of the picture is left anywhere in the text area.
-expect_menu_clean() {
-  local ok=0 _ w h x y
-  read -r w h x y <<<"$AREA"
-  for _ in $(seq 25); do
-    shot
-    [ "$(count "$TERM_BLUE" 400x30+0+0)" -gt 500 ] && [ "$(count '#55FFFF' "${w}x${h}+$x+$y")" -lt 20 ] && {
-      ok=1
-      break
-    }
-    sleep 0.2
-  done
-  [ $ok = 1 ] || fail "$1"
+  x_wait_menu
 }
 
 # One row of the text area stays free below a sixel picture, so drawing it never scrolls.
@@ -68,14 +38,11 @@ start_xterm 80x25
 read -r W H X Y <<<"$AREA"
 [ "$W" -lt 640 ] || [ $((H - H / 25)) -lt 480 ] ||
   fail "the pinned font gave a text area of ${W}x${H}, not smaller than the picture"
-# File > Load GAUSS.VLM, then Show > View.
-press Down Return
-xdotool type gauss.vlm
-press Return Right Return
+x_open_view
 x_expect_view $AREA "$(spare_row 25)"
 read -r PW PH BASE <<<"$PICTURE"
 press Escape
-expect_menu_clean "the menu did not come back cleanly after the graph view"
+x_expect_menu_clean "the menu did not come back cleanly after the graph view"
 
 # After the idle minute the saver draws a bolt every few seconds; catch the landscape,
 # white, in the band of the picture where it lies (pixel rows 425..470 of the screen).
@@ -90,18 +57,16 @@ done
 [ $ok = 1 ] || fail "the screen saver's landscape never showed"
 xdotool key Down
 sleep 1
-expect_menu_clean "the picture was left on the text screen after the saver"
+x_expect_menu_clean "the picture was left on the text screen after the saver"
 [ "$(count '#FFFFFF' "${PW}x${band_height}+$X+$band_top")" -lt 20 ] || fail "the landscape was left on the text screen"
-stop_xterm
+x_stop "$XTERM_PID" xterm
 
 # --- 170 x 60: room for the picture at twice its size ------------------------------------
 # (xterm drops sixel pictures beyond its largest graphic, 1000 x 1000 unless told; the
 # program asks for that limit and keeps within it.)
 start_xterm 170x60 -xrm 'XTerm*maxGraphicSize: 2000x2000'
-press Down Return
-xdotool type gauss.vlm
-press Return Right Return
+x_open_view
 x_expect_view $AREA "$(spare_row 60)"
 press Escape
-expect_menu_clean "the menu did not come back cleanly after the enlarged graph view"
+x_expect_menu_clean "the menu did not come back cleanly after the enlarged graph view"
 echo "PASS: sixel graph view shrunk and enlarged to the text area, saver shown and cleared"
