@@ -47,9 +47,11 @@ int CellRowOf(int y, int rows) { return CellOf(y, Framebuffer::Height, rows); }
 std::vector<PlacedText> LayoutTexts(const TextLayer& layer, int columns, int rows) {
   std::vector<PlacedText> placed;
   if (columns <= 0 || rows <= 0) return placed;
+  constexpr PixelRect kScreen{0, 0, Framebuffer::Width - 1, Framebuffer::Height - 1};
   for (const LayerText& t : layer.Texts()) {
     const int length = static_cast<int>(t.text.size());
     const PixelRect rect = t.Rect();
+    if (!rect.Overlaps(kScreen)) continue;  // clipped away on the screen too
     PlacedText p{CellRowOf(rect.top + (rect.bottom - rect.top) / 2, rows), CellColumnOf(t.x, columns), &t};
     const auto before = std::find_if(placed.rbegin(), placed.rend(), [&t](const PlacedText& q) {
       return Length(q) == 1 && q.text->y == t.y && t.x == q.text->x + stroke_font::kCellSize;

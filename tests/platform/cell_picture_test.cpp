@@ -217,11 +217,17 @@ TEST(TextLayer, TypedCharactersReadAsOneWordAndBackspaceTakesThemBack) {
   }
 }
 
-TEST(TextLayer, ATextAtTheRightEdgeMovesLeftToBeReadWhole) {
+TEST(TextLayer, ATextAtTheRightEdgeMovesLeftToBeReadWholeAndOneOffTheScreenIsNotShown) {
   Device d;
   d.g.OutTextXY(600, 300, "Maximum scart : -1234.50");
-  const auto lines = Rows(CellPicture(d.fb(), CellForm::Braille, 80, 25), 80);
+  d.g.OutTextXY(640, 100, "beyond the right");
+  d.g.OutTextXY(10, -10, "above the top");
+  const auto cells = CellPicture(d.fb(), CellForm::Braille, 80, 25);
+  const auto lines = Rows(cells, 80);
   EXPECT_EQ(lines[15].substr(56), U"Maximum scart : -1234.50");
+  int marks = 0;
+  for (const TermCell& c : cells) marks += c.glyph != U' ';
+  EXPECT_EQ(marks, 21);  // the letters of the one text on the screen
 }
 
 TEST(CellForms, AsciiAndHalfBlocksShowTheSameTextsOverTheirOwnPicture) {
