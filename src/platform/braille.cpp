@@ -48,9 +48,23 @@ std::vector<DotCell> DotCells(const Framebuffer& fb, int columns, int rows) {
   std::vector<uint16_t> lit(count, 0);
   const uint8_t* pixels = fb.Pixels().data();
   const uint8_t* letters = fb.LetterPixels().data();
+  // Where every pixel stands for one dot (the terminal has no more dots than the screen
+  // pixels), the colours of a run of pixels in one dot are gathered before the dot is
+  // written: one store per dot and row instead of one per pixel.
+  const bool oneDotEach = 2 * columns <= W && 4 * rows <= H;
   for (int y = 0; y < H; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * W;
     const uint8_t* mark = letters + static_cast<size_t>(y) * W;
+    const int dyFirst = ys.lo[static_cast<size_t>(y)];
+    const size_t rowStart = static_cast<size_t>(dyFirst / 4) * static_cast<size_t>(columns);
+    int run = -1;  // the dot column being gathered
+    uint16_t colours = 0;
+    auto flush = [&] {
+      if (colours == 0) return;
+      const size_t cell = rowStart + static_cast<size_t>(run / 2);
+      cells[cell].dots |= kDotBit[dyFirst % 4][run % 2];
+      lit[cell] |= colours;
+    };
     for (int x = 0; x < W;) {
       // The screen is mostly black: skip eight dark pixels at a time.
       if (x + 8 <= W) {
@@ -63,16 +77,28 @@ std::vector<DotCell> DotCells(const Framebuffer& fb, int columns, int rows) {
       }
       const uint8_t v = row[x] & 15;
       if (v != 0 && mark[x] == 0) {
-        for (int dy = ys.lo[static_cast<size_t>(y)]; dy < ys.hi[static_cast<size_t>(y)]; ++dy) {
-          for (int dx = xs.lo[static_cast<size_t>(x)]; dx < xs.hi[static_cast<size_t>(x)]; ++dx) {
-            const size_t cell = static_cast<size_t>(dy / 4) * static_cast<size_t>(columns) + static_cast<size_t>(dx / 2);
-            cells[cell].dots |= kDotBit[dy % 4][dx % 2];
-            lit[cell] |= static_cast<uint16_t>(1u << v);
+        if (oneDotEach) {
+          const int dx = xs.lo[static_cast<size_t>(x)];
+          if (dx != run) {
+            flush();
+            run = dx;
+            colours = 0;
+          }
+          colours |= static_cast<uint16_t>(1u << v);
+        } else {
+          for (int dy = dyFirst; dy < ys.hi[static_cast<size_t>(y)]; ++dy) {
+            const size_t start = static_cast<size_t>(dy / 4) * static_cast<size_t>(columns);
+            for (int dx = xs.lo[static_cast<size_t>(x)]; dx < xs.hi[static_cast<size_t>(x)]; ++dx) {
+              const size_t cell = start + static_cast<size_t>(dx / 2);
+              cells[cell].dots |= kDotBit[dy % 4][dx % 2];
+              lit[cell] |= static_cast<uint16_t>(1u << v);
+            }
           }
         }
       }
       ++x;
     }
+    if (oneDotEach) flush();
   }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {

@@ -87,6 +87,22 @@ TEST(Braille, ThinLinesSurviveAtEverySize) {
   }
 }
 
+TEST(Braille, APixelLightsEveryDotItStandsForWhenDotsOutnumberPixels) {
+  // 400 x 150 cells are 800 x 600 dots, 0.8 pixels each: pixel 0 is the first pixel of dots
+  // 0 and 1 along either axis (0 * 0.8 and 1 * 0.8 both fall in it); pixel 639 is only dot
+  // 799's (798 * 0.8 = 638.4), pixel 479 only dot 599's.
+  Device d;
+  d.g.SetColor(11);
+  d.g.Line(0, 0, 0, 0);
+  d.g.Line(639, 479, 639, 479);
+  const auto cells = CellPicture(d.fb(), CellForm::Braille, 400, 150);
+  EXPECT_EQ(CellAt(cells, 400, 0, 0).glyph, U'\u281B');
+  EXPECT_EQ(CellAt(cells, 400, 149, 399).glyph, U'\u2880');
+  int lit = 0;
+  for (const TermCell& c : cells) lit += c.glyph != U' ';
+  EXPECT_EQ(lit, 2);
+}
+
 TEST(Braille, TheMostTellingColourOfACellWins) {
   struct Case {
     std::vector<std::pair<uint8_t, int>> pixels;  // colour, how many
