@@ -10,8 +10,9 @@
 
 namespace {
 
-// The cell i whose pixels [i * size / n, (i + 1) * size / n) hold p; the same split as the
-// picture's, so a text stays next to the line it describes.
+// The cell i of n along an axis whose pixels [i * size / n, (i + 1) * size / n) hold p (a
+// position off the screen goes to the edge): the same split as the picture's, so a text
+// stays next to the line it describes.
 int CellOf(int p, int size, int n) {
   if (n <= 0) return 0;
   p = std::clamp(p, 0, size - 1);
@@ -41,9 +42,6 @@ void Overlay(std::vector<TermCell>& cells, const TextLayer& layer, int columns, 
 
 }  // namespace
 
-int CellColumnOf(int x, int columns) { return CellOf(x, Framebuffer::Width, columns); }
-int CellRowOf(int y, int rows) { return CellOf(y, Framebuffer::Height, rows); }
-
 std::vector<PlacedText> LayoutTexts(const TextLayer& layer, int columns, int rows) {
   std::vector<PlacedText> placed;
   if (columns <= 0 || rows <= 0) return placed;
@@ -52,7 +50,8 @@ std::vector<PlacedText> LayoutTexts(const TextLayer& layer, int columns, int row
     const int length = static_cast<int>(t.text.size());
     const PixelRect rect = t.Rect();
     if (!rect.Overlaps(kScreen)) continue;  // clipped away on the screen too
-    PlacedText p{CellRowOf(rect.top + (rect.bottom - rect.top) / 2, rows), CellColumnOf(t.x, columns), &t};
+    PlacedText p{CellOf(rect.top + (rect.bottom - rect.top) / 2, Framebuffer::Height, rows),
+                 CellOf(t.x, Framebuffer::Width, columns), &t};
     const auto before = std::find_if(placed.rbegin(), placed.rend(), [&t](const PlacedText& q) {
       return Length(q) == 1 && q.text->y == t.y && t.x == q.text->x + stroke_font::kCellSize;
     });

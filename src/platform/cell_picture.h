@@ -16,11 +16,6 @@ struct TermCell {
 
 enum class CellForm { Braille, HalfBlocks, Ascii };
 
-// The cell column that holds pixel column x, and the cell row that holds pixel row y, on a
-// grid of columns x rows cells over the screen; positions off the screen go to the edge.
-int CellColumnOf(int x, int columns);
-int CellRowOf(int y, int rows);
-
 // Where a text of the layer goes: its first character's cell.
 struct PlacedText {
   int row = 0, col = 0;
