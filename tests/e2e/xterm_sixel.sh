@@ -3,7 +3,8 @@
 # Where the picture must be is worked out from the text area the window really has (fonts
 # and their sizes differ between machines): at 80 x 25 cells the text area is smaller than
 # the 640 x 480 screen, so the picture comes shrunk, whole, with its header and one-pixel
-# zero line; a window of 170 x 60 cells is large enough for it to come enlarged. The screen
+# zero line; a window of 170 x 60 cells is large enough for it to come at its own size or
+# enlarged, as far as xterm's largest graphic allows. The screen
 # saver draws its landscape after a minute without a key, and each time a key brings the
 # menu back with nothing of the picture left.
 #   xterm_sixel.sh VELDMARK_BINARY DEMO_DIR
@@ -62,11 +63,21 @@ x_expect_menu_clean "the picture was left on the text screen after the saver"
 x_stop "$XTERM_PID" xterm
 
 # --- 170 x 60: room for the picture at twice its size ------------------------------------
-# (xterm drops sixel pictures beyond its largest graphic, 1000 x 1000 unless told; the
-# program asks for that limit and keeps within it.)
+# xterm drops a sixel picture larger than its largest graphic (1000 x 1000 unless told) as a
+# whole; the program asks for that limit and keeps within it. With 900 x 700 the picture
+# comes at its own size, with 2000 x 2000 at twice that.
+start_xterm 170x60 -xrm 'XTerm*maxGraphicSize: 900x700'
+read -r W H X Y <<<"$AREA"
+x_open_view
+x_expect_view 900 700 "$X" "$Y" 0
+[ "$PICTURE" = "640 480 432" ] || fail "the picture is $PICTURE, not 640 x 480 within xterm's limit"
+press Escape
+x_expect_menu_clean "the menu did not come back cleanly after the graph view at its own size"
+x_stop "$XTERM_PID" xterm
+
 start_xterm 170x60 -xrm 'XTerm*maxGraphicSize: 2000x2000'
 x_open_view
 x_expect_view $AREA "$(spare_row 60)"
 press Escape
 x_expect_menu_clean "the menu did not come back cleanly after the enlarged graph view"
-echo "PASS: sixel graph view shrunk and enlarged to the text area, saver shown and cleared"
+echo "PASS: sixel graph view shrunk, at its own size and enlarged for the text area; saver shown and cleared"
