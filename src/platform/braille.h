@@ -9,7 +9,9 @@
 #include "platform/framebuffer.h"
 
 struct DotCell {
-  uint8_t dots = 0;    // bit k for braille dot k + 1: 0..2 and 6 the left column downwards, 3..5 and 7 the right
+  // Bit k for braille dot k + 1: bits 0, 1, 2, 6 the left column downwards, 3, 4, 5, 7 the
+  // right one.
+  uint8_t dots = 0;
   uint8_t colour = 0;  // 0 when no dot is lit
 };
 

@@ -21,8 +21,9 @@ struct PlacedText {
   int row = 0, col = 0;
   const LayerText* text = nullptr;
 };
-// In drawing order, leaving out texts that lie wholly off the screen. A text goes to the cell that holds its top left pixel column and its
-// middle pixel row, moved left when it would run off the right edge. The echo of an entry
+// In drawing order, leaving out texts that lie wholly off the screen. A text goes to the
+// cell that holds its top left pixel column and its middle pixel row, moved left when it
+// would run off the right edge. The echo of an entry
 // field draws each typed character as a text of its own, 10 pixels after the one before:
 // such a character follows the one before it directly, so what is typed reads as one
 // word at any width of the terminal. A text that would land on cells of an earlier one

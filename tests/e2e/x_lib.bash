@@ -2,7 +2,8 @@
 # its own): a private X server (its display number chosen by the server, so parallel runs
 # never meet), screenshots, and where the graph view's picture must be in a text area of the
 # size the terminal really has, whatever its font gives.
-#   x_setup NAME BINARY DEMO_DIR   then start a terminal, x_text_area, x_expect_picture ...
+#   x_setup NAME BINARY DEMO_DIR, then start a terminal: x_window, x_text_area, x_wait_menu,
+#   x_open_view, x_expect_view, x_expect_menu_clean, x_stop
 set -euo pipefail
 
 x_setup() {
