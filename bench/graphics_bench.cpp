@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/cell_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/half_blocks.h"
@@ -90,12 +91,24 @@ void BM_HalfBlocksViewerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HalfBlocksViewerFrame)->Unit(benchmark::kMicrosecond);
 
+// The picture in braille with its texts over it, for a terminal of columns x rows cells.
+void BM_BrailleViewerFrame(benchmark::State& state) {
+  Device d;
+  DrawViewerFrame(d.g);
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    const auto cells = CellPicture(d.g.Screen(), CellForm::Braille, columns, rows);
+    benchmark::DoNotOptimize(cells.data());
+  }
+}
+BENCHMARK(BM_BrailleViewerFrame)->Args({80, 25})->Args({300, 100})->Unit(benchmark::kMicrosecond);
+
 void BM_KittyViewerFrame(benchmark::State& state) {
   Device d;
   DrawViewerFrame(d.g);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string frame = KittyFrame(d.g.Screen().View(), 80, 25);
+    const std::string frame = KittyFrame(d.g.Screen().View());
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   app.add_option("--gtext", o.gtext, "Write the texts drawn on the graphics screen here");
   app.add_option("--seed", o.seed, "Fix the random generator for reproducible runs")->check(CLI::NonNegativeNumber);
   app.add_option("--graphics", o.graphics, "How the terminal shows graphics")
-      ->check(CLI::IsMember({"auto", "sixel", "kitty", "blocks"}));
+      ->check(CLI::IsMember({"auto", "sixel", "kitty", "braille", "blocks", "ascii"}));
   app.add_flag("--mute", o.mute, "No sound");
   app.add_flag("--window", o.window, "Run in a window of its own instead of the terminal");
   app.set_version_flag("--version", VersionText());

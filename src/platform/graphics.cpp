@@ -157,6 +157,7 @@ void Graphics::Bar(int x1, int y1, int x2, int y2) {
   if (left > right || top > bottom) return;
   const uint8_t colour = fillStyle_ == FillStyle::Empty ? 0 : fillColour_;
   for (int y = top; y <= bottom; ++y) fb_.FillSpan(left, right, y, colour);
+  fb_.CoverTexts({left, top, right, bottom});
 }
 
 void Graphics::Circle(int x, int y, int radius) {
@@ -222,8 +223,10 @@ void Graphics::Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, 
 void Graphics::OutTextXY(int x, int y, std::string_view text) {
   x = Clamp16(x);
   y = Clamp16(y);
-  fb_.NoteText(x, y, std::string(text));
+  fb_.NoteText(x, y, std::string(text), colour_);
+  drawingLetters_ = true;
   stroke_font::ForEachStroke(x, y, text, [this](int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2); });
+  drawingLetters_ = false;
 }
 
 int Graphics::TextWidth(std::string_view text) const { return stroke_font::TextWidth(text); }

@@ -117,7 +117,12 @@ class Graphics {
   void PutImageOr(int x, int y, const Image& image);
 
  private:
-  void Plot(int x, int y) { fb_.SetPixel(x, y, colour_); }
+  void Plot(int x, int y) {
+    if (drawingLetters_)
+      fb_.SetLetterPixel(x, y, colour_);
+    else
+      fb_.SetPixel(x, y, colour_);
+  }
 
   Console& con_;
   Framebuffer fb_;
@@ -127,4 +132,5 @@ class Graphics {
   FillStyle fillStyle_ = FillStyle::Solid;
   uint8_t fillColour_ = 15;
   int penX_ = 0, penY_ = 0;
+  bool drawingLetters_ = false;  // while OutTextXY strokes its letters
 };

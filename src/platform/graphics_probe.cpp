@@ -63,6 +63,14 @@ ProbeReply ParseProbeReply(std::string_view bytes) {
           i = j + 1;
           continue;
         }
+        if (privateMark && final == 'S' && params.size() >= 2 && params[0] == "2") {
+          if (params[1] == "0" && params.size() == 4) {
+            reply.sixelMaxWidth = Number(params[2]);
+            reply.sixelMaxHeight = Number(params[3]);
+          }
+          i = j + 1;
+          continue;
+        }
         if (!privateMark && final == 't' && params.size() == 3 && params[0] == "4") {
           reply.pixelHeight = Number(params[1]);
           reply.pixelWidth = Number(params[2]);
@@ -81,22 +89,33 @@ std::optional<GraphicsOption> ParseGraphicsOption(std::string_view text) {
   if (text == "auto") return GraphicsOption::Auto;
   if (text == "sixel") return GraphicsOption::Sixel;
   if (text == "kitty") return GraphicsOption::Kitty;
+  if (text == "braille") return GraphicsOption::Braille;
   if (text == "blocks") return GraphicsOption::Blocks;
+  if (text == "ascii") return GraphicsOption::Ascii;
   return std::nullopt;
 }
 
-GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply) {
+GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, bool utf8) {
   switch (option) {
     case GraphicsOption::Sixel:
       return GraphicsProtocol::Sixel;
     case GraphicsOption::Kitty:
       return GraphicsProtocol::Kitty;
+    case GraphicsOption::Braille:
+      return GraphicsProtocol::Braille;
     case GraphicsOption::Blocks:
       return GraphicsProtocol::HalfBlocks;
+    case GraphicsOption::Ascii:
+      return GraphicsProtocol::Ascii;
     case GraphicsOption::Auto:
       break;
   }
   if (reply.sixel) return GraphicsProtocol::Sixel;
   if (reply.kitty) return GraphicsProtocol::Kitty;
-  return GraphicsProtocol::HalfBlocks;
+  return utf8 ? GraphicsProtocol::Braille : GraphicsProtocol::Ascii;
+}
+
+bool NeedsProbe(GraphicsOption option) {
+  // The pixel pictures need the text area's size; the character forms need nothing.
+  return option == GraphicsOption::Auto || option == GraphicsOption::Sixel || option == GraphicsOption::Kitty;
 }

@@ -26,6 +26,15 @@ IndexedImage Resample(PixelView source, int width, int height) {
     std::copy(source.pixels.begin(), source.pixels.end(), out.pixels.begin());
     return out;
   }
+  if (width % source.width == 0 && height % source.height == 0) {
+    const int fx = width / source.width, fy = height / source.height;
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+      const uint8_t* from = source.pixels.data() + static_cast<size_t>(y / fy) * static_cast<size_t>(source.width);
+      for (int x = 0; x < width; ++x) row[x] = from[x / fx];
+    }
+    return out;
+  }
   const std::vector<int> xs = BlockEdges(source.width, width), ys = BlockEdges(source.height, height);
   for (int by = 0; by < height; ++by) {
     const int y0 = ys[static_cast<size_t>(by)], y1 = std::max(ys[static_cast<size_t>(by) + 1], y0 + 1);
@@ -59,4 +68,14 @@ ImageSize FitSize(int width, int height, int maxWidth, int maxHeight) {
   if (mw * height <= mh * width)
     return {static_cast<int>(mw), static_cast<int>(std::max<int64_t>(1, mw * height / width))};
   return {static_cast<int>(std::max<int64_t>(1, mh * width / height)), static_cast<int>(mh)};
+}
+
+ImageSize PictureSize(int width, int height, int areaWidth, int areaHeight) {
+  if (width <= 0 || height <= 0) return {};
+  if (areaWidth <= 0 || areaHeight <= 0) return {width, height};
+  if (areaWidth >= width && areaHeight >= height) {
+    const int factor = std::min(areaWidth / width, areaHeight / height);
+    return {width * factor, height * factor};
+  }
+  return FitSize(width, height, areaWidth, areaHeight);
 }

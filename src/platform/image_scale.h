@@ -15,6 +15,7 @@ struct IndexedImage {
 // The picture at width x height. Every new pixel stands for a block of the old ones and
 // takes the colour that most of the block's lit (non-zero) pixels have, ties going to the
 // higher colour number; it is 0 only when the whole block is. A larger size repeats pixels.
+// (nearest neighbour: at a whole factor every pixel becomes a sharp square).
 IndexedImage Resample(PixelView source, int width, int height);
 
 struct ImageSize {
@@ -24,3 +25,9 @@ struct ImageSize {
 // The largest size of the picture's proportions within maxWidth x maxHeight, never larger
 // than the picture itself; a limit of 0 or less means no limit.
 ImageSize FitSize(int width, int height, int maxWidth, int maxHeight);
+
+// The size a picture of width x height is shown at in a text area of areaWidth x
+// areaHeight pixels: the largest whole multiple that fits when the area is at least as
+// large, else fitted into it with the picture's proportions (FitSize); the picture's own
+// size when the area is not known (a size of 0 or less).
+ImageSize PictureSize(int width, int height, int areaWidth, int areaHeight);

@@ -62,7 +62,7 @@ std::string SixelEncoder::Encode(PixelView image) {
 }
 
 std::string SixelEncoder::EncodeScreen(const Framebuffer& fb, int maxWidth, int maxHeight) {
-  const ImageSize size = FitSize(Framebuffer::Width, Framebuffer::Height, maxWidth, maxHeight);
+  const ImageSize size = PictureSize(Framebuffer::Width, Framebuffer::Height, maxWidth, maxHeight);
   if (size == ImageSize{Framebuffer::Width, Framebuffer::Height}) return Encode(fb.View());
   const IndexedImage small = Resample(fb.View(), size.width, size.height);
   return Encode(small.View());

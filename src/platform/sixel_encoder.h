@@ -17,8 +17,9 @@ class SixelEncoder {
   // the cursor; empty when libsixel fails.
   std::string Encode(PixelView image);
 
-  // The screen fitted into maxWidth x maxHeight pixels (its proportions kept; a limit of 0
-  // means none) and encoded.
+  // The screen sized for an area of maxWidth x maxHeight pixels (PictureSize: enlarged by a
+  // whole factor, or fitted with its proportions kept; 0 means the area is not known) and
+  // encoded.
   std::string EncodeScreen(const Framebuffer& fb, int maxWidth, int maxHeight);
 
  private:

@@ -30,9 +30,10 @@
 #include <sys/ioctl.h>
 
 #include "platform/audio.h"
+#include "platform/cell_picture.h"
 #include "platform/framebuffer.h"
 #include "platform/glyphs.h"
-#include "platform/half_blocks.h"
+#include "platform/image_scale.h"
 #include "platform/kitty_encoder.h"
 #include "platform/screen.h"
 #include "platform/sixel_encoder.h"
@@ -202,7 +203,9 @@ class TerminalBackend final : public Backend {
   void Resized();
   void DrawFrame();
   void DrawTooSmall(int width, int height);
-  void PutCell(int row, int col, Cell cell);
+  void PutCell(int row, int col, Cell cell) { PutGlyph(row, col, GlyphCodePoint(cell.ch), cell.attr); }
+  void PutGlyph(int row, int col, char32_t glyph, uint8_t attr);
+  void ReadPixelSize();
   void ProbeGraphics();
   void DrawGraphics();
   void WriteRaw(const std::string& bytes);
@@ -228,10 +231,13 @@ class TerminalBackend final : public Backend {
   GraphicsOption graphicsOption_;
   std::optional<GraphicsProtocol> protocol_;
   int pixelWidth_ = 0, pixelHeight_ = 0;  // of the text area, 0 when unknown
+  int sixelMaxWidth_ = 0, sixelMaxHeight_ = 0;  // 0 when not told
   std::unique_ptr<SixelEncoder> sixel_;
   const Framebuffer* graphics_ = nullptr;  // while the graphics screen is showing
   uint64_t graphicsVersion_ = 0;
   bool graphicsDrawn_ = false;
+  // What the terminal shows of a picture in characters; empty when nothing is known of it.
+  std::vector<TermCell> shownCells_;
 
   Speaker speaker_;
 };
@@ -344,7 +350,7 @@ void TerminalBackend::WriteRaw(const std::string& bytes) {
 
 void TerminalBackend::ProbeGraphics() {
   ProbeReply reply;
-  if (graphicsOption_ != GraphicsOption::Blocks) {
+  if (NeedsProbe(graphicsOption_)) {
     // Every terminal answers the device-attributes request, and answers it last, so the
     // wait ends as soon as the terminal has said what it can do.
     WriteRaw(std::string(kGraphicsProbe));
@@ -366,15 +372,22 @@ void TerminalBackend::ProbeGraphics() {
     if (reply.rest.find('\x1b') == std::string::npos)
       for (char c : reply.rest) keys_.push_back(static_cast<uint8_t>(c == '\n' ? '\r' : c));
   }
-  protocol_ = ChooseProtocol(graphicsOption_, reply);
+  protocol_ = ChooseProtocol(graphicsOption_, reply, utf8_);
   pixelWidth_ = reply.pixelWidth;
   pixelHeight_ = reply.pixelHeight;
+  sixelMaxWidth_ = reply.sixelMaxWidth;
+  sixelMaxHeight_ = reply.sixelMaxHeight;
+  if (pixelWidth_ == 0 || pixelHeight_ == 0) ReadPixelSize();
+  if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
+}
+
+void TerminalBackend::ReadPixelSize() {
+  // Not every terminal fills in the pixel size; a known size is kept then.
   winsize ws{};
-  if ((pixelWidth_ == 0 || pixelHeight_ == 0) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
     pixelWidth_ = ws.ws_xpixel;
     pixelHeight_ = ws.ws_ypixel;
   }
-  if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
 }
 
 void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
@@ -408,24 +421,45 @@ void TerminalBackend::DrawGraphics() {
   const Framebuffer& fb = *graphics_;
   int height = 0, width = 0;
   getmaxyx(stdscr, height, width);
+  auto cells = [&](CellForm form) {
+    const std::vector<TermCell> picture = CellPicture(fb, form, width, height);
+    // Only the cells that changed go to curses.
+    const bool known = shownCells_.size() == picture.size();
+    for (int row = 0; row < height; ++row) {
+      for (int col = 0; col < width; ++col) {
+        const size_t i = static_cast<size_t>(row * width + col);
+        if (known && shownCells_[i] == picture[i]) continue;
+        PutGlyph(row, col, picture[i].glyph, picture[i].attr);
+      }
+    }
+    shownCells_ = picture;
+    wnoutrefresh(stdscr);
+    doupdate();
+  };
   switch (*protocol_) {
-    case GraphicsProtocol::HalfBlocks: {
-      const std::vector<Cell> cells = HalfBlockCells(fb.View(), width, height);
-      for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) PutCell(row, col, cells[static_cast<size_t>(row * width + col)]);
-      wnoutrefresh(stdscr);
-      doupdate();
+    case GraphicsProtocol::Braille:
+      cells(CellForm::Braille);
       break;
-    }
+    case GraphicsProtocol::HalfBlocks:
+      cells(CellForm::HalfBlocks);
+      break;
+    case GraphicsProtocol::Ascii:
+      cells(CellForm::Ascii);
+      break;
     case GraphicsProtocol::Sixel: {
-      // One text row stays free below the picture, so drawing it never scrolls the screen.
+      // One text row stays free below the picture, so drawing it never scrolls the screen;
+      // and a picture larger than the terminal takes would not show at all.
       const int cellHeight = height > 0 ? pixelHeight_ / height : 0;
-      WriteRaw("\x1b[H" + sixel_->EncodeScreen(fb, pixelWidth_, std::max(pixelHeight_ - cellHeight, 0)));
+      auto limit = [](int area, int most) { return most > 0 && area > 0 ? std::min(area, most) : area; };
+      WriteRaw("\x1b[H" + sixel_->EncodeScreen(fb, limit(pixelWidth_, sixelMaxWidth_),
+                                               limit(std::max(pixelHeight_ - cellHeight, 0), sixelMaxHeight_)));
       break;
     }
-    case GraphicsProtocol::Kitty:
-      WriteRaw("\x1b[H" + KittyFrame(fb.View(), ScreenCols, ScreenRows));
+    case GraphicsProtocol::Kitty: {
+      const ImageSize size = PictureSize(Framebuffer::Width, Framebuffer::Height, pixelWidth_, pixelHeight_);
+      WriteRaw("\x1b[H" + KittyFrame(Resample(fb.View(), size.width, size.height).View()));
       break;
+    }
   }
   graphicsVersion_ = fb.Version();
   graphicsDrawn_ = true;
@@ -435,6 +469,7 @@ void TerminalBackend::DrawGraphics() {
 void TerminalBackend::LeaveGraphics() {
   if (graphics_ == nullptr || state_ != State::kRunning) return;
   graphics_ = nullptr;
+  shownCells_.clear();
   if (protocol_ == GraphicsProtocol::Kitty) WriteRaw(KittyDelete());
   if (protocol_ == GraphicsProtocol::Sixel) WriteRaw("\x1b[H\x1b[2J");
   // The text screen comes back whole: nothing of the picture may be left on it.
@@ -445,8 +480,8 @@ void TerminalBackend::LeaveGraphics() {
   curs_set(1);
 }
 
-void TerminalBackend::PutCell(int row, int col, Cell cell) {
-  const terminal_detail::CellLook look = terminal_detail::LookOf(cell.attr, mode_);
+void TerminalBackend::PutGlyph(int row, int col, char32_t glyph, uint8_t attr) {
+  const terminal_detail::CellLook look = terminal_detail::LookOf(attr, mode_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
@@ -457,7 +492,7 @@ void TerminalBackend::PutCell(int row, int col, Cell cell) {
       init_pair(static_cast<short>(p.number), static_cast<short>(look.fg), static_cast<short>(look.bg));
     pair = static_cast<short>(p.number);
   }
-  char32_t glyph = look.blank ? U' ' : GlyphCodePoint(cell.ch);
+  if (look.blank) glyph = U' ';
   // Outside a UTF-8 locale only ASCII is sure to come out as itself.
   if (!utf8_ && glyph >= 0x80) glyph = U'?';
   const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph), L'\0'};
@@ -513,6 +548,8 @@ void TerminalBackend::Resized() {
   shownValid_ = false;
   if (graphics_ != nullptr) {
     graphicsDrawn_ = false;
+    shownCells_.clear();
+    ReadPixelSize();
     DrawGraphics();
   } else if (haveFrame_) {
     DrawFrame();

@@ -4,8 +4,8 @@
 # 150..250), build the model Gaussian + constant from an empty selection, take its reduced
 # chi-square in the viewer, simulate a Poisson spectrum, save it under a new name, import a
 # two-column text file, and quit with the terminal as it was.
-# The viewer is a picture here (half blocks), so the numbers it writes are read from a
-# headless run of the same keys and checked against sums worked out from the data file.
+# The numbers the viewer writes are read from a headless run of the same keys and checked
+# against sums worked out from the data file.
 source "$(dirname "$0")/tmux_lib.bash"
 e2e_setup "$@"
 PY=/usr/bin/python3
@@ -33,8 +33,8 @@ wait_until() {
   fail "$what"
 }
 region_inked() { ! region_blank "$@"; }
-# The graphics screen: half blocks, and none of the text screen's menu bar.
-is_graph() { grep -qE '▀|▄|█' "$WORK/screen" && ! grep -qF "Options" "$WORK/screen"; }
+# The graphics screen: braille dots, and none of the text screen's menu bar.
+is_graph() { grep -qP '[\x{2801}-\x{28ff}]' "$WORK/screen" && ! grep -qF "Options" "$WORK/screen"; }
 # The picture as a view comes up: its header on the top row, nothing in the given region.
 fresh_view() { is_graph && region_inked 1 1 30 70 && region_blank "$@"; }
 # The graph form of the channel prompt at the top left, nothing yet where the figures go.
@@ -119,6 +119,8 @@ keys I
 wait_until "I gave no fresh picture with the channel prompt" range_prompt
 keys 150 Enter 250 Enter
 wait_until "the integral wrote nothing" region_inked 5 8 1 8
+wait_for "Total = $TOTAL"
+wait_for "Medium value = $MEDIUM"
 esc
 wait_for "Options"
 expect_menu_bar
@@ -149,9 +151,11 @@ keys Enter
 wait_until "the viewer did not come up again" fresh_view 5 8 1 8
 keys C 150 Enter 250 Enter
 wait_until "C asked for no number of parameters" region_inked 4 4 1 8
-region_blank 6 7 1 8 || fail "picture not empty where the chi-square goes"
+# (Left of column 7, where the yellow line of channel 150 runs down.)
+region_blank 6 7 1 5 || fail "picture not empty where the chi-square goes"
 keys 4 Enter
 wait_until "the chi-square wrote nothing" region_inked 6 7 1 8
+wait_for "X^2 Reduced : $CHI"
 esc
 wait_for "Options"
 

@@ -180,7 +180,7 @@ TEST(Kitty, FrameIsChunkedPngThatReadsBack) {
     seed = seed * 1103515245u + 12345u;
     image.pixels.push_back(static_cast<uint8_t>(seed >> 28));
   }
-  const std::string frame = KittyFrame(image.View(), 80, 25);
+  const std::string frame = KittyFrame(image.View());
   ASSERT_EQ(frame.rfind(KittyDelete(), 0), 0u);  // the previous frame goes first
   // Split into escape sequences: ESC _ G control [; payload] ESC \ .
   std::vector<std::pair<std::string, std::string>> commands;
@@ -194,7 +194,7 @@ TEST(Kitty, FrameIsChunkedPngThatReadsBack) {
     at = end + 2;
   }
   ASSERT_GE(commands.size(), 3u);
-  EXPECT_EQ(commands[0].first, "a=T,f=100,t=d,i=1,q=2,C=1,c=80,r=25,m=1");
+  EXPECT_EQ(commands[0].first, "a=T,f=100,t=d,i=1,q=2,C=1,m=1");
   std::string payload;
   for (size_t i = 0; i < commands.size(); ++i) {
     if (i > 0) {
@@ -228,13 +228,13 @@ TEST(Probe, RepliesTellWhatTheTerminalCanShow) {
   };
   const std::vector<Case> cases = {
       {"\x1b[?63;1;2;4;6;9;15;22c", true, true, false, GraphicsProtocol::Sixel},  // xterm -ti vt340
-      {"\x1b[?1;2c", true, false, false, GraphicsProtocol::HalfBlocks},           // tmux
+      {"\x1b[?1;2c", true, false, false, GraphicsProtocol::Braille},           // tmux
       {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false, true, GraphicsProtocol::Kitty},
-      {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;22c", true, false, false, GraphicsProtocol::HalfBlocks},
-      {"\x1b_Gi=7;OK\x1b\\\x1b[?62;c", true, false, false, GraphicsProtocol::HalfBlocks},  // not our query
-      {"\x1b[?4;14c", true, false, false, GraphicsProtocol::HalfBlocks},  // 4 as the class, 14 is no 4
+      {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;22c", true, false, false, GraphicsProtocol::Braille},
+      {"\x1b_Gi=7;OK\x1b\\\x1b[?62;c", true, false, false, GraphicsProtocol::Braille},  // not our query
+      {"\x1b[?4;14c", true, false, false, GraphicsProtocol::Braille},  // 4 as the class, 14 is no 4
       {"\x1b_Gi=31;OK\x1b\\\x1b[?64;4c", true, true, true, GraphicsProtocol::Sixel},
-      {"", false, false, false, GraphicsProtocol::HalfBlocks},
+      {"", false, false, false, GraphicsProtocol::Braille},
   };
   for (const Case& c : cases) {
     const ProbeReply r = ParseProbeReply(c.reply);
@@ -243,13 +243,21 @@ TEST(Probe, RepliesTellWhatTheTerminalCanShow) {
     EXPECT_EQ(r.kitty, c.kitty) << c.reply;
     EXPECT_EQ(ChooseProtocol(GraphicsOption::Auto, r), c.chosen) << c.reply;
     EXPECT_TRUE(r.rest.empty()) << c.reply;
+    // Braille needs UTF-8; elsewhere the plain characters stand in for it.
+    const GraphicsProtocol plain = c.chosen == GraphicsProtocol::Braille ? GraphicsProtocol::Ascii : c.chosen;
+    EXPECT_EQ(ChooseProtocol(GraphicsOption::Auto, r, false), plain) << c.reply;
   }
 }
 
 TEST(Probe, SizeAndKeysTypedMeanwhile) {
-  const ProbeReply r = ParseProbeReply("a\x1b[4;400;640t\x1b[Ab\x1b[?62;4c");
+  const ProbeReply r = ParseProbeReply("a\x1b[4;400;640t\x1b[Ab\x1b[?2;0;1000;900S\x1b[?62;4c");
   EXPECT_EQ(r.pixelWidth, 640);
   EXPECT_EQ(r.pixelHeight, 400);
+  EXPECT_EQ(r.sixelMaxWidth, 1000);
+  EXPECT_EQ(r.sixelMaxHeight, 900);
+  const ProbeReply refused = ParseProbeReply("\x1b[?2;3;0S\x1b[?62;4c");  // not known: no limit
+  EXPECT_EQ(refused.sixelMaxWidth, 0);
+  EXPECT_TRUE(refused.rest.empty());
   EXPECT_TRUE(r.sixel);
   EXPECT_EQ(r.rest, "a\x1b[Ab");  // an arrow key stays a key
 }
@@ -262,6 +270,10 @@ TEST(Probe, ForcedChoiceWins) {
   EXPECT_EQ(ChooseProtocol(*ParseGraphicsOption("kitty"), sixel), GraphicsProtocol::Kitty);
   EXPECT_EQ(ChooseProtocol(*ParseGraphicsOption("sixel"), ProbeReply{}), GraphicsProtocol::Sixel);
   EXPECT_EQ(ChooseProtocol(*ParseGraphicsOption("auto"), sixel), GraphicsProtocol::Sixel);
+  EXPECT_EQ(ChooseProtocol(*ParseGraphicsOption("braille"), sixel, false), GraphicsProtocol::Braille);
+  EXPECT_EQ(ChooseProtocol(*ParseGraphicsOption("ascii"), sixel), GraphicsProtocol::Ascii);
+  EXPECT_FALSE(NeedsProbe(GraphicsOption::Braille));
+  EXPECT_TRUE(NeedsProbe(GraphicsOption::Kitty));
   EXPECT_FALSE(ParseGraphicsOption("Sixel"));
 }
 
