@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/init_workspace.h"
 #include "cli/version.h"
@@ -81,7 +82,15 @@ int main(int argc, char** argv) {
   auto* initOpt = app.add_option("--init", initDir, "Make DIR (default: this folder) a workspace, then end")
                       ->expected(0, 1)
                       ->type_name("[DIR]");
-  CLI11_PARSE(app, argc, argv);
+  app.footer("Batch commands: veldmark info|integral|fit|convert|montecarlo ... (veldmark help lists them)");
+  // A command line that cannot be understood ends with status 2, as the batch commands do;
+  // --help and --version end with 0.
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : ExitUsage;
+  }
   if (*initOpt) return InitWorkspace(initDir, std::cout, std::cerr);
 
   std::unique_ptr<Backend> backend;

@@ -66,6 +66,19 @@ TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
     EXPECT_NE(list.out.find(std::string("  ") + command + " "), std::string::npos) << command;
 }
 
+TEST(ProgramUsage, TheFullScreenCommandLineExitsTwoOnWhatItCannotUnderstand) {
+  ScratchDir dir;
+  for (const char* args : {"--bogus", "--graphics=pixels", "--seed -3", "--keys a --keys-file b"}) {
+    const BatchRun r = RunBatch(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err, "") << args;
+  }
+  const BatchRun help = RunBatch("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("veldmark help"), std::string::npos) << "the batch commands are named";
+}
+
 TEST(BatchTable, TabSeparatedWhenPipedAlignedOrJsonOnRequest) {
   ScratchDir dir;
   WriteFile("a.vlm", "MOLVIRA\r\n10 5\r\n11 -2\r\n");

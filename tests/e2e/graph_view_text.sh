@@ -49,6 +49,8 @@ print(f"Medium value = {fixed(M, 2)} +- {fixed(E, 2)}")
 def cell(p, size, n):
     return ((p + 1) * n + size - 1) // size - 1
 print(cell(464, 480, rows) + 1)
+print(f"zoom X : {rnd(100 * zoom_x)}%")
+print(f"zoom Y : {rnd(100 * zoom_y)}%")
 # The dots: pixel column and row of each point (count 0 one above the zero line, clamped),
 # then the cell whose block of pixels holds it.
 for x_, y_ in pts:
@@ -89,13 +91,15 @@ view_session() {
   local cols=$1 rows=$2
   local expected
   expected=$(expect_view "$cols" "$rows")
-  local channel value total mchannel mvalue readout
+  local channel value total mchannel mvalue readout zoomx zoomy
   channel=$(sed -n 1p <<<"$expected")
   value=$(sed -n 2p <<<"$expected")
   total=$(sed -n 3p <<<"$expected")
   mchannel=$(sed -n 4p <<<"$expected")
   mvalue=$(sed -n 5p <<<"$expected")
   readout=$(sed -n 6p <<<"$expected")
+  zoomx=$(sed -n 7p <<<"$expected")
+  zoomy=$(sed -n 8p <<<"$expected")
 
   tm send-keys -t e2e Right Enter
   wait_for "zoom X : "
@@ -104,8 +108,8 @@ view_session() {
   # The header on the top row: the name at 40 % of the width, the zooms at 70 %; the second
   # zoom on a row below; the readout at the bottom.
   expect_at 1 $((cols * 2 / 5 + 1)) "GAUSS.VLM"
-  expect_at 1 $((cols * 7 / 10 + 1)) "zoom X : 100%"
-  [ "$(row_of "zoom Y : 100%")" -gt 1 ] || fail "zoom Y not below zoom X"
+  expect_at 1 $((cols * 7 / 10 + 1)) "$zoomx"
+  [ "$(row_of "$zoomy")" -gt 1 ] || fail "$zoomy not below $zoomx"
   [[ "$(sed -n "${readout}p" "$WORK/screen")" == *"$channel"*"$value"* ]] ||
     fail "readout: expected '$channel' and '$value' on row $readout"
   grep '^dot ' <<<"$expected" | cut -d' ' -f2- | dots_shown "$rows" >"$WORK/bad" ||
