@@ -110,7 +110,7 @@ int InitWorkspace(const std::string& dirGiven, std::ostream& out, std::ostream& 
   for (char c : dirGiven)
     if (c != '/' || dir.empty() || dir.back() != '/') dir += c;
   if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   const std::string failed = "veldmark: cannot make a workspace in " + Shown(dir) + ": ";
 
   if (const auto config = dosfs::FindEntryIn(dir, ConfigFileName)) {

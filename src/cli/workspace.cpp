@@ -27,7 +27,7 @@ std::unique_ptr<Workspace> Workspace::Open() {
 
 void BuiltInDefaults(Program& p) {
   SettingsState& s = p.Settings;
-  s.DataPath = ".";
+  s.DataPath = std::string(1, '.');
   s.DefaultOp = '+';
   s.Separator = ',';
   s.CreationFirstChannel = 100;
@@ -35,8 +35,8 @@ void BuiltInDefaults(Program& p) {
   s.BinDimension = 1;
   s.RandomQuality = 1;
   ModelState& m = p.Model;
-  m.FunctionSelection = "6+2";
-  m.FunctionSelection.resize(SelectionSize, ' ');
+  m.FunctionSelection = std::string(SelectionSize, ' ');
+  m.FunctionSelection.replace(0, 3, "6+2", 3);
   m.SelectionLength = 3;
   m.ParameterTable = {};
   m.ParameterTable[1] = 1000;  // a Gaussian of height 1000 at channel 200, width 15,

@@ -26,7 +26,9 @@ std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)
 // A typed character as the message names it: itself when it shows, else its code.
 std::string Shown(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 32 && u < 127 ? std::string(1, c) : "#" + FormatInt(u);
+  std::string shown(1, c);
+  if (u < 32 || u >= 127) shown = std::string(1, '#').append(FormatInt(u));
+  return shown;
 }
 
 std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }

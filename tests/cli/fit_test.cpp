@@ -98,10 +98,11 @@ TEST(BatchFolder, AThousandFilesThroughEveryCommand) {
     const double centre = 140 + i % 20 + (i % 7) / 10.0;
     std::string text;
     for (int x = 100; x < 200; ++x)
-      text += std::to_string(x) + " " +
-              std::to_string(static_cast<int>(std::lround(800 * std::exp(-0.5 * std::pow((x - centre) / 9, 2)) + 30))) +
-              "\n";
-    const std::string name = "s" + std::to_string(i);
+      text.append(std::to_string(x))
+          .append(1, ' ')
+          .append(std::to_string(std::lround(800 * std::exp(-0.5 * std::pow((x - centre) / 9, 2)) + 30)))
+          .append(1, '\n');
+    const std::string name = std::string(1, 's').append(std::to_string(i));
     WriteFile(name + ".txt", text);
     names += " " + name + ".VLM";
   }
