@@ -11,11 +11,7 @@ value_after() { grep -oP -- "\Q$1\E\K[^ ]+" "$WORK/screen" | head -1; }
 
 # Load GAUSS.VLM, open the view, fit over every point with nothing held.
 fit_all_points() {
-  tm send-keys -t e2e L
-  wait_for "First channel ? :"
-  tm send-keys -t e2e Enter
-  wait_for "Last channel  ? :"
-  tm send-keys -t e2e Enter
+  view_range L "" ""
   wait_for "Fixed parameters ? :"
   tm send-keys -t e2e Enter
   wait_for "Keep (Y/N) ? :"
@@ -50,11 +46,7 @@ fit_all_points
 # Y: kept; C over every point with four parameters shows the fitted X^2.
 tm send-keys -t e2e y
 sleep 0.3
-tm send-keys -t e2e C
-wait_for "First channel ? :"
-tm send-keys -t e2e Enter
-wait_for "Last channel  ? :"
-tm send-keys -t e2e Enter
+view_range C "" ""
 wait_for "Number of Parameters ? :"
 tm send-keys -t e2e 4 Enter
 wait_for "X^2 Reduced : "

@@ -149,11 +149,7 @@ view_session() {
   done
 
   # C over every point with 3 parameters.
-  tm send-keys -t e2e c
-  wait_for "First channel ? :"
-  tm send-keys -t e2e Enter
-  wait_for "Last channel  ? :"
-  tm send-keys -t e2e Enter
+  view_range c "" ""
   wait_for "Number of Parameters ? :"
   tm send-keys -t e2e 3 Enter
   wait_for "X^2 Reduced : "

@@ -86,6 +86,18 @@ expect_at() {
   [ "$got" = "$3" ] || fail "row $1 col $2: expected '$3', got '$got'"
 }
 
+# In the graph view: KEY, then the channel range prompt answered with FIRST and LAST (empty
+# for Enter alone, every point).
+view_range() {
+  tm send-keys -t e2e "$1"
+  wait_for "First channel ? :"
+  [ -n "$2" ] && tm send-keys -t e2e "$2"
+  tm send-keys -t e2e Enter
+  wait_for "Last channel  ? :"
+  [ -n "$3" ] && tm send-keys -t e2e "$3"
+  tm send-keys -t e2e Enter
+}
+
 pane_format() { tm display-message -p -t e2e "$1"; }
 
 # After the program: status 0 unless told, modes restored, the alternate screen left, the
