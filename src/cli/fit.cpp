@@ -9,7 +9,6 @@
 #include "cli/workspace.h"
 #include "common/numbers.h"
 #include "fit/model_fit.h"
-#include "shell/kit.h"
 
 namespace {
 
@@ -68,13 +67,9 @@ int RunFit(int argc, char** argv) {
     return UsageError(app, e, kUsage);
   const int count = ParametersInUse(p);
   std::array<bool, ParameterSlots + 1> fixed{};
-  for (const char c : fix) {
-    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
-    if (k < 1 || k > count) {
-      const std::string letters = count > 0 ? std::string("A..") + Letter(count) : std::string("none");
-      return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
-    }
-    fixed[static_cast<size_t>(k)] = true;
+  if (char unknown = 0; !ReadHeldLetters(fix, count, fixed, unknown)) {
+    const std::string letters = count > 0 ? std::string("A..") + Letter(count) : std::string("none");
+    return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
   }
 
   std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};

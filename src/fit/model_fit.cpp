@@ -279,6 +279,19 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
 
 }  // namespace
 
+bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, ParameterSlots + 1>& fixed,
+                     char& unknown) {
+  for (const char c : letters) {
+    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
+    if (k < 1 || k > count) {
+      unknown = c;
+      return false;
+    }
+    fixed[static_cast<size_t>(k)] = true;
+  }
+  return true;
+}
+
 double PearsonTerm(double f, double y) {
   const double deviation = f - y;
   return f != 0 ? deviation * deviation / f : std::abs(y);

@@ -7,6 +7,7 @@
 // fitted value. Unit weights minimize the plain sum of squares (f - y)^2, for data that are
 // no counts.
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "program.h"
@@ -51,6 +52,12 @@ FitResult FitModel(const ModelState& model, const FitRequest& request);
 FitRequest RangeRequest(const SpectrumData& s, int first, int last);
 // The points first..last by index (none when last < first).
 FitRequest PointsRequest(const SpectrumData& s, int first, int last);
+
+// Marks held in fixed the parameters that letters name (A the first, letter case ignored).
+// False, with the character in unknown, at the first one that names none of the count
+// parameters in use.
+bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, ParameterSlots + 1>& fixed,
+                     char& unknown);
 
 // One point's share of Pearson's chi-square, (f - y)^2 / f, or |y| where f is 0: the sum the
 // viewer's C shows. Reduced, it is divided by n - k, or by n when k >= n (0 for no points).

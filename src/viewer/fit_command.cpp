@@ -40,20 +40,6 @@ int ParameterCountNow(const ModelState& model) {
   return std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
 }
 
-// The letters of the entry as parameters to hold: false with the first character that names
-// none of the function's parameters.
-bool ReadFixed(const std::string& text, int count, FitRequest& q, char& unknown) {
-  for (char c : text) {
-    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
-    if (k < 1 || k > count) {
-      unknown = c;
-      return false;
-    }
-    q.fixed[static_cast<size_t>(k)] = true;
-  }
-  return true;
-}
-
 // A failed fit's line; false when the outcome is a fit to show.
 bool TellFailure(Program& p, const FitResult& r) {
   switch (r.outcome) {
@@ -126,7 +112,7 @@ void FitFunction(Program& p) {
   EditText(p, letters, ParameterSlots);
   FitRequest q = PointsRequest(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast);
   char unknown = 0;
-  if (!ReadFixed(letters, count, q, unknown)) {
+  if (!ReadHeldLetters(letters, count, q.fixed, unknown)) {
     Tell(p, "Unknown parameter " + Shown(unknown));
     return;
   }
