@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/figures.h"
 
 namespace {

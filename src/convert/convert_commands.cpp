@@ -10,7 +10,7 @@
 #include "convert/spreadsheet.h"
 #include "platform/atomic_writer.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

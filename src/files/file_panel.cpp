@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

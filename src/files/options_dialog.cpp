@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/numbers.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

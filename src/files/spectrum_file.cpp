@@ -4,7 +4,7 @@
 #include "platform/backup.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

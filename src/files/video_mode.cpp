@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "model/evaluation.h"
 #include "model/function.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "generate/bins.h"
 #include "model/function.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

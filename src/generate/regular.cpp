@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "generate/bins.h"
 #include "model/function.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 int32_t AutomaticTolerance(int32_t events) {
   return static_cast<int32_t>(RoundHalfAway(static_cast<double>(events) / 100.0)) + 1;

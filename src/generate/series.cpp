@@ -10,7 +10,7 @@
 #include "output/data_files.h"
 #include "output/regression.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 std::string SeriesFileName(std::string_view common, int k) {
   std::string name = std::string(common) + (k >= 0 && k < 10 ? "0" : "") + FormatInt(k) + ".VLM";

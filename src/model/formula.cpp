@@ -6,7 +6,7 @@
 
 #include "common/numbers.h"
 #include "model/function.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

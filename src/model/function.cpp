@@ -7,7 +7,7 @@
 
 #include "common/numbers.h"
 #include "model/evaluation.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

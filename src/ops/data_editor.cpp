@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 void WarnCount(Program& p, std::string_view text, int count) {
   if (count == 0) return;

@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "ops/point_tools.h"
 #include "ops/warning.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 void SortPoints(SpectrumData& s, int16_t first, int16_t last) {
   SortPointArrays(s.XData, s.YData, std::max<int>(first, 1), std::min<int>(last, MaxPoints));

@@ -14,7 +14,7 @@
 #include "ops/point_tools.h"
 #include "ops/warning.h"
 #include "ops/xdata.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

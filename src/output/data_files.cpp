@@ -1,7 +1,7 @@
 #include "output/data_files.h"
 
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 std::string InDataPath(const Program& p, std::string_view name) {
   return p.Settings.DataPath + "\\" + std::string(name);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

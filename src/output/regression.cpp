@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "output/data_files.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

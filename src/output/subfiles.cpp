@@ -8,7 +8,7 @@
 #include "output/data_files.h"
 #include "platform/atomic_writer.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

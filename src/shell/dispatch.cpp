@@ -17,7 +17,7 @@
 #include "output/heading.h"
 #include "output/regression.h"
 #include "output/subfiles.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/viewer.h"
 
 void Dispatch(Program& p, int menu, int item) {

@@ -3,8 +3,8 @@
 #include "files/file_panel.h"
 #include "model/formula.h"
 #include "shell/dispatch.h"
-#include "shell/kit.h"
-#include "shell/menu.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
 #include "shell/preview.h"
 
 void DrawMainScreen(Program& p) {

@@ -1,7 +1,7 @@
 #include "shell/preview.h"
 
 #include "common/numbers.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

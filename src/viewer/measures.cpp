@@ -8,7 +8,7 @@
 
 #include "common/numbers.h"
 #include "platform/framebuffer.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/figures.h"
 #include "viewer/viewer.h"
 

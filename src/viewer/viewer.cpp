@@ -9,7 +9,7 @@
 #include "common/numbers.h"
 #include "model/function.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/chi_square.h"
 #include "viewer/fit_command.h"
 #include "viewer/measures.h"

@@ -10,7 +10,7 @@
 #include "batch_runner.h"
 #include "common/numbers.h"
 #include "files/spectrum_file.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/figures.h"
 
 namespace {

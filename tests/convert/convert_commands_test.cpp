@@ -9,7 +9,7 @@
 
 #include "common/numbers.h"
 #include "harness.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "wk1_writer.h"
 
 namespace {

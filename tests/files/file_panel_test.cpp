@@ -11,7 +11,7 @@
 
 #include "harness.h"
 #include "platform/dosfs.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "shell/main_loop.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include "files/config.h"
 #include "harness.h"
 #include "platform/text_reader.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

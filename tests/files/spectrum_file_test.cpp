@@ -8,7 +8,7 @@
 #include "files/config.h"
 #include "files/spectrum_file.h"
 #include "harness.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "harness.h"
 #include "output/regression.h"
 #include "platform/backend.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

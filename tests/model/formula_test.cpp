@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "model/function.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

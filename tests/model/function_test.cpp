@@ -11,7 +11,7 @@
 #include "harness.h"
 #include "model/formula.h"
 #include "platform/text_reader.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

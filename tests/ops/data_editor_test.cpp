@@ -6,7 +6,7 @@
 
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

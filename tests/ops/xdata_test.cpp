@@ -12,7 +12,7 @@
 #include "harness.h"
 #include "ops/ops_fixture.h"
 #include "platform/headless.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

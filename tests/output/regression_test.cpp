@@ -7,7 +7,7 @@
 
 #include "harness.h"
 #include "platform/backend.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "files/spectrum_file.h"
 #include "harness.h"
 #include "platform/backend.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

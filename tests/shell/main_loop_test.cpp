@@ -3,8 +3,8 @@
 #include "harness.h"
 #include "platform/backend.h"
 #include "shell/dispatch.h"
-#include "shell/kit.h"
-#include "shell/menu.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
 
 namespace {
 

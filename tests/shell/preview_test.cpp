@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "harness.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

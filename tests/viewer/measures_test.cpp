@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/kit.h"
+#include "kit/kit.h"
 #include "viewer/viewer_fixture.h"
 
 namespace {

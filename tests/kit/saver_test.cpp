@@ -1,4 +1,4 @@
-#include "shell/saver.h"
+#include "kit/saver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "harness.h"
 #include "platform/key_script.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

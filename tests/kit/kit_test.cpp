@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -5,11 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/colours.h"
 #include "program.h"
-
-enum Colour : int {
-  Black = 0, Blue = 1, LightGrey = 7, LightCyan = 11, LightMagenta = 13, Yellow = 14, White = 15
-};
 
 void OpenPopup(Program& p, int x, int y, int w, int h);
 void ClosePopup(Program& p);

@@ -1,10 +1,10 @@
-#include "shell/saver.h"
+#include "kit/saver.h"
 
 #include <array>
 #include <string>
 
 #include "common/numbers.h"
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

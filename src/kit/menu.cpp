@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "kit/menu.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "shell/kit.h"
+#include "kit/kit.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
 #include "common/numbers.h"
-#include "shell/saver.h"
+#include "kit/saver.h"
 
 uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
