@@ -4,7 +4,7 @@
 # recording in expected/. With --record it writes the recordings instead.
 #   run.sh PROGRAM SORTED_READDIR_LIBRARY [--record] [NAME...]
 set -uo pipefail
-program=$1 sorter=$2
+program=$(realpath "$1") sorter=$(realpath "$2")
 shift 2
 record=0
 if [[ ${1:-} == --record ]]; then record=1; shift; fi
