@@ -8,6 +8,7 @@
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "files/spectrum_file.h"
+#include "commands/create.h"
 #include "generate/bins.h"
 #include "generate/montecarlo.h"
 #include "platform/dosfs.h"
@@ -68,7 +69,7 @@ int RunMontecarlo(int argc, char** argv) {
   }
 
   FileFailures failures;
-  if (const std::string problem = CreationProblem(p, BinsOf(s, s.BinDimension)); !problem.empty()) {
+  if (const std::string problem = CreationProblem(p.Model, BinsOf(s, s.BinDimension)); !problem.empty()) {
     failures.Fail(out, Trimmed(problem));
     return failures.Status();
   }

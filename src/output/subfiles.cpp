@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/numbers.h"
-#include "generate/bins.h"
+#include "commands/frame_pacer.h"
 #include "output/data_files.h"
 #include "platform/atomic_writer.h"
 #include "platform/dosfs.h"

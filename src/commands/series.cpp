@@ -1,22 +1,17 @@
-#include "generate/series.h"
+#include "commands/series.h"
 
 #include <array>
+#include <string>
 
+#include "commands/create.h"
 #include "common/numbers.h"
 #include "files/spectrum_file.h"
 #include "generate/bins.h"
-#include "generate/montecarlo.h"
-#include "generate/regular.h"
 #include "output/data_files.h"
+#include "output/numbered_files.h"
 #include "output/regression.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
-
-std::string SeriesFileName(std::string_view common, int k) {
-  std::string name = std::string(common) + (k >= 0 && k < 10 ? "0" : "") + FormatInt(k) + ".VLM";
-  if (name.size() > 12) name.resize(12);
-  return name;
-}
 
 void CreationOptions(Program& p) {
   Console& c = p.con;
@@ -63,7 +58,7 @@ void SpectrumSeries(Program& p, int16_t kind) {
   OpenPopup(p, 10, 10, 60, 10);
   c.WriteLn();
   // Settings that give no spectrum are said before the questions, not after them.
-  if (const std::string problem = CreationProblem(p, BinsOf(s, s.BinDimension)); !problem.empty()) {
+  if (const std::string problem = CreationProblem(p.Model, BinsOf(s, s.BinDimension)); !problem.empty()) {
     ReportProblem(p, problem);
     ClosePopup(p);
     return;
