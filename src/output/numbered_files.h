@@ -7,3 +7,7 @@
 // The file of the k-th spectrum of a series: common name, k in at least two digits, ".VLM",
 // the whole cut to 12 characters (RUN01.VLM, RUN100.VLM, ABCDEF100.VL).
 std::string SeriesFileName(std::string_view common, int k);
+
+// The DOS path of sub-file k: the data folder's file of common name + k in two digits +
+// ".VLM", the whole cut at 79 characters.
+std::string SubFilePath(std::string_view dataPath, std::string_view common, int k);

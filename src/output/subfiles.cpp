@@ -6,13 +6,13 @@
 #include "common/numbers.h"
 #include "commands/frame_pacer.h"
 #include "output/data_files.h"
+#include "output/numbered_files.h"
 #include "platform/atomic_writer.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
 
 namespace {
 
-constexpr size_t kMaxPath = 79;
 constexpr std::string_view kKept = " Nothing divided : the spectrum keeps its counts";
 
 // A file's name as the user typed it: its path without the data folder, so that a common
@@ -23,12 +23,6 @@ std::string Typed(const Program& p, const std::string& path) {
 }
 
 }  // namespace
-
-std::string SubFilePath(std::string_view dataPath, std::string_view common, int k) {
-  std::string path = std::string(dataPath) + "\\" + std::string(common) + (k < 10 ? "0" : "") + FormatInt(k) + ".VLM";
-  if (path.size() > kMaxPath) path.resize(kMaxPath);
-  return path;
-}
 
 int SubFileProgress(int j, int count) {
   return count > 0 ? static_cast<int>(RoundedPercent(j, count)) : 0;

@@ -10,10 +10,6 @@
 
 constexpr int MaxSubFiles = 10;
 
-// The DOS path of file k: DataPath + "\" + common name + k in two digits + ".VLM", the
-// whole cut at 79 characters.
-std::string SubFilePath(std::string_view dataPath, std::string_view common, int k);
-
 // The progress after point j of count: 100 j / count, rounded, halves away from zero.
 int SubFileProgress(int j, int count);
 

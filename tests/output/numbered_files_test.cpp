@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "output/regression.h"
 
 namespace {
@@ -18,6 +20,13 @@ TEST(SeriesNames, RunningNumberAndTheCutAtTwelve) {
   };
   for (const auto& t : cases) EXPECT_EQ(SeriesFileName(t.common, t.k), t.name) << t.common << " " << t.k;
   EXPECT_EQ(RegressionFileName(SeriesFileName("ABCDEF", 100), "ROZ"), "ABCDEF100.RO");
+}
+
+TEST(SubFileNames, PathsAreCutAt79Characters) {
+  EXPECT_EQ(SubFilePath("D:\\DATA", "RUN", 7), "D:\\DATA\\RUN07.VLM");
+  EXPECT_EQ(SubFilePath("D", "", 10), "D\\10.VLM");
+  const std::string path70(70, 'p');
+  EXPECT_EQ(SubFilePath(path70, "ABCDEF", 3), path70 + "\\ABCDEF03");
 }
 
 }  // namespace

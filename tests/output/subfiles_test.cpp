@@ -160,13 +160,6 @@ TEST(SubFiles, Progress) {
   for (const auto& t : cases) EXPECT_EQ(SubFileProgress(t.j, t.count), t.percent) << t.j << "/" << t.count;
 }
 
-TEST(SubFiles, PathsAreCutAt79Characters) {
-  EXPECT_EQ(SubFilePath("D:\\DATA", "RUN", 7), "D:\\DATA\\RUN07.VLM");
-  EXPECT_EQ(SubFilePath("D", "", 10), "D\\10.VLM");
-  const std::string path70(70, 'p');
-  EXPECT_EQ(SubFilePath(path70, "ABCDEF", 3), path70 + "\\ABCDEF03");
-}
-
 TEST(SubFiles, ASecondDivisionFindsNoCountsLeft) {
   Divider d;
   d.p.Spectrum = MakeSpectrum({{1, 5}, {2, 0}, {3, 9}});
