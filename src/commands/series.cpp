@@ -4,13 +4,12 @@
 #include <string>
 
 #include "commands/create.h"
+#include "commands/data_files.h"
+#include "commands/regression.h"
 #include "common/numbers.h"
-#include "files/spectrum_file.h"
 #include "generate/bins.h"
-#include "output/data_files.h"
 #include "output/numbered_files.h"
 #include "output/regression.h"
-#include "platform/dosfs.h"
 #include "kit/kit.h"
 
 void CreationOptions(Program& p) {
@@ -39,17 +38,6 @@ void CreationOptions(Program& p) {
   if (s.RandomQuality < 1 || s.RandomQuality > 5) s.RandomQuality = 1;
   ClosePopup(p);
 }
-
-namespace {
-
-// Writes the spectrum in memory as file name of the data folder; empty on success, else why not.
-std::string WriteSpectrum(const Program& p, const std::string& name) {
-  const FileTarget to = ResolveTarget(InDataPath(p, name));
-  if (!to.error.empty()) return to.error;
-  return dosfs::WriteFileAtomic(to.path, FormatSpectrumFile(p.Spectrum));
-}
-
-}  // namespace
 
 void SpectrumSeries(Program& p, int16_t kind) {
   Console& c = p.con;
@@ -97,7 +85,7 @@ void SpectrumSeries(Program& p, int16_t kind) {
       ClosePopup(p);
       return;
     }
-    if (const std::string error = WriteSpectrum(p, name); !error.empty()) {
+    if (const std::string error = WriteSpectrumAs(p, name); !error.empty()) {
       ReportFileFailure(p, name, error);
       ClosePopup(p);
       return;

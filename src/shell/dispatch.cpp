@@ -1,7 +1,10 @@
 #include "shell/dispatch.h"
 
 #include "commands/create.h"
+#include "commands/heading.h"
+#include "commands/regression.h"
 #include "commands/series.h"
+#include "commands/subfiles.h"
 #include "convert/convert_commands.h"
 #include "files/config.h"
 #include "files/file_panel.h"
@@ -13,9 +16,6 @@
 #include "ops/data_editor.h"
 #include "ops/xdata.h"
 #include "ops/ydata.h"
-#include "output/heading.h"
-#include "output/regression.h"
-#include "output/subfiles.h"
 #include "kit/kit.h"
 #include "viewer/viewer.h"
 
