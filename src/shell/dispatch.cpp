@@ -1,10 +1,13 @@
 #include "shell/dispatch.h"
 
 #include "commands/create.h"
+#include "commands/data_editor.h"
 #include "commands/heading.h"
 #include "commands/regression.h"
 #include "commands/series.h"
 #include "commands/subfiles.h"
+#include "commands/xdata.h"
+#include "commands/ydata.h"
 #include "convert/convert_commands.h"
 #include "files/config.h"
 #include "files/file_panel.h"
@@ -13,9 +16,6 @@
 #include "files/video_mode.h"
 #include "model/formula.h"
 #include "model/function.h"
-#include "ops/data_editor.h"
-#include "ops/xdata.h"
-#include "ops/ydata.h"
 #include "kit/kit.h"
 #include "viewer/viewer.h"
 
