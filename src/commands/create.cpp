@@ -18,8 +18,8 @@ void WriteCount(Console& c, int32_t accepted) {
   c.Write(FormatInt(accepted - 1));
 }
 
-// The erase warning (interactive form), the popup, and the check of the bins: the bins when
-// a spectrum can be made, after saying why not otherwise.
+// The popup of the interactive form, and the check of the bins: true when they give a
+// spectrum; otherwise false, after saying why (and with the popup closed again).
 bool CheckedBins(Program& p, bool interactive, const CreationBins& bins) {
   if (interactive) {
     OpenPopup(p, 10, 14, 60, 3);

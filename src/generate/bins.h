@@ -28,7 +28,7 @@ CreationBins BinsOf(const SettingsState& s, int16_t width);
 // when they do. The function must be finite at every bin and positive at one at least. The
 // function is evaluated (with the side effects of an evaluation on m), but FunctionMaximum
 // stays as it was.
-std::string CreationProblem(ModelState& m, const CreationBins& bins);
+[[nodiscard]] std::string CreationProblem(ModelState& m, const CreationBins& bins);
 
 // Events for a single spectrum, and the answer that stands for any out-of-range one.
 constexpr int32_t MaxSingleEvents = 60000;
