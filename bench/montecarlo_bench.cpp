@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "commands/create.h"
 #include "generate/montecarlo.h"
 #include "model/function.h"
 #include "platform/headless.h"

@@ -159,7 +159,7 @@ void BM_Filter(benchmark::State& state) {
   const SpectrumData input = Ascending();
   for (auto _ : state) {
     p.Spectrum = input;
-    benchmark::DoNotOptimize(FilterPoints(p, 1, MaxPoints));
+    benchmark::DoNotOptimize(FilterPoints(p.Spectrum, p.Model, 1, MaxPoints));
   }
 }
 BENCHMARK(BM_Filter);

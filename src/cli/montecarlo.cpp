@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
+#include "common/random.h"
 #include "files/spectrum_file.h"
 #include "generate/bins.h"
 #include "generate/montecarlo.h"
@@ -68,22 +69,25 @@ int RunMontecarlo(int argc, char** argv) {
   }
 
   FileFailures failures;
-  if (const std::string problem = CreationProblem(p, BinsOf(s, s.BinDimension)); !problem.empty()) {
+  const CreationBins creation = BinsOf(s, s.BinDimension);
+  if (const std::string problem = CreationProblem(p.Model, creation); !problem.empty()) {
     failures.Fail(out, Trimmed(problem));
     return failures.Status();
   }
-  p.Rng.FixBaseSeed(static_cast<uint64_t>(seed));
-  MontecarloSpectrum(p, events, s.BinDimension);
-  int64_t counted = 0;
-  for (int k = 1; k <= p.Spectrum.PointCount; ++k) counted += p.Spectrum.YData[static_cast<size_t>(k)];
-  if (counted < events)
-    failures.Note(out, std::to_string(events - counted) + " events dropped: a bin holds 32767 at most");
-  if (const std::string error = dosfs::WriteFileAtomic(out, FormatSpectrumFile(p.Spectrum)); !error.empty()) {
+  // The start the full-screen program makes with --seed S: the fixed base, then the fresh
+  // start every spectrum takes, for which a fixed base ignores the clock.
+  RandomGenerator rng;
+  rng.FixBaseSeed(static_cast<uint64_t>(seed));
+  rng.SeedFromClock(0);
+  const MontecarloResult made = MakeMontecarlo(p.Model, creation, s.RandomQuality, events, rng, [](int32_t) {});
+  if (made.tally.dropped > 0)
+    failures.Note(out, std::to_string(made.tally.dropped) + " events dropped: a bin holds 32767 at most");
+  if (const std::string error = dosfs::WriteFileAtomic(out, FormatSpectrumFile(made.spectrum)); !error.empty()) {
     failures.Fail(out, "cannot write: " + error);
     return failures.Status();
   }
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "points", "events", "seed"});
-  table.Row({TextCell(out), IntCell(p.Spectrum.PointCount), IntCell(events), IntCell(seed)});
+  table.Row({TextCell(out), IntCell(made.spectrum.PointCount), IntCell(events), IntCell(seed)});
   if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
   return failures.Status();
 }

@@ -5,7 +5,6 @@
 
 #include "common/numbers.h"
 #include "model/function.h"
-#include "kit/kit.h"
 
 namespace {
 
@@ -29,24 +28,24 @@ CreationBins BinsOf(const SettingsState& s, int16_t width) {
   return b;
 }
 
-std::string CreationProblem(Program& p, const CreationBins& bins) {
+std::string CreationProblem(ModelState& m, const CreationBins& bins) {
   if (bins.width < 1) return " Bin dimension " + FormatInt(bins.width) + " : it must be 1 or more";
   if (bins.count < 1) return RangeText(bins) + " : no bin";
   if (bins.count > MaxPoints) {
     return RangeText(bins) + " : " + FormatInt(bins.count) + " bins, " + FormatInt(MaxPoints) + " at most";
   }
   // A user function sets the maximum as it is evaluated; this look ahead must not.
-  const double maximum = p.Model.FunctionMaximum;
+  const double maximum = m.FunctionMaximum;
   std::optional<int16_t> infinite;
   bool positive = false;
   for (int k = 1; k <= bins.count && !infinite; ++k) {
-    const double v = EvaluateFunction(p, bins.Channel(k));
+    const double v = EvaluateModel(m, bins.Channel(k));
     if (!std::isfinite(v))
       infinite = bins.Channel(k);
     else if (v > 0.0)
       positive = true;
   }
-  p.Model.FunctionMaximum = maximum;
+  m.FunctionMaximum = maximum;
   // An infinite value would make every other bin's share zero, and a NaN compares false
   // with everything: neither gives counts that mean anything.
   if (infinite) return " The function is not finite at chn. " + FormatInt(*infinite);
@@ -54,17 +53,9 @@ std::string CreationProblem(Program& p, const CreationBins& bins) {
   return {};
 }
 
-void ReportProblem(Program& p, std::string_view text) {
-  Console& c = p.con;
-  if (c.WhereX() != 1) c.WriteLn();
-  c.Write(text);
-  Beep(p, 300, 12);
-}
-
-int32_t AskEvents(Program& p, int32_t limit) {
-  std::string answer = p.con.ReadLine(255);
+int32_t EventsFromAnswer(std::string_view answer, int32_t limit) {
   // Blanks after the number are what a line reader of numbers skips anyway.
-  while (!answer.empty() && answer.back() == ' ') answer.pop_back();
+  while (!answer.empty() && answer.back() == ' ') answer.remove_suffix(1);
   const std::optional<int32_t> n = ParseInt32(answer);
   return n && *n >= 1 && *n <= limit ? *n : FallbackEvents;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // What the two generators share: the bins of the creation range, the check that the settings
-// and the function can give a spectrum at all, the events question, and the pacing of the
-// progress display.
+// and the function can give a spectrum at all, and the reading of an events answer.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "program.h"
+#include "model/model_state.h"
+#include "spectrum/settings.h"
+#include "spectrum/spectrum.h"
 
 // The bins of the creation range for a bin width: count bins of width channels, the first
 // at channel first. count is the channel span over the width, rounded (halves away from
@@ -23,38 +24,16 @@ struct CreationBins {
 
 CreationBins BinsOf(const SettingsState& s, int16_t width);
 
-// Why these bins and the current function give no spectrum, as the line the user reads; empty
+// Why these bins and the model function give no spectrum, as the line the user reads; empty
 // when they do. The function must be finite at every bin and positive at one at least. The
-// function is evaluated, but nothing of the Spectrum or of FunctionMaximum changes.
-std::string CreationProblem(Program& p, const CreationBins& bins);
-
-// Writes a problem on a line of its own in the current window and sounds the error tone.
-void ReportProblem(Program& p, std::string_view text);
-
-// The answer to " How many events ? : " (the question is already on screen): a whole number
-// read from one line. Anything that does not read as one, or lies outside 1..limit, is 100.
-int32_t AskEvents(Program& p, int32_t limit);
+// function is evaluated (with the side effects of an evaluation on m), but FunctionMaximum
+// stays as it was.
+[[nodiscard]] std::string CreationProblem(ModelState& m, const CreationBins& bins);
 
 // Events for a single spectrum, and the answer that stands for any out-of-range one.
 constexpr int32_t MaxSingleEvents = 60000;
 constexpr int32_t FallbackEvents = 100;
 
-// Shows the screen at most once a frame while a long computation writes its progress. The
-// console shows the screen only when the program waits, so without this the run would look
-// frozen; with a Show for every change the terminal, not the computation, would set the pace.
-class FramePacer {
- public:
-  static constexpr int64_t kFrameMicros = 16000;
-
-  explicit FramePacer(Console& console) : con_(console), last_(console.MonotonicMicros()) {}
-  // A frame's time has passed since the screen was last shown.
-  bool Due() { return con_.MonotonicMicros() - last_ >= kFrameMicros; }
-  void Show() {
-    con_.Show();
-    last_ = con_.MonotonicMicros();
-  }
-
- private:
-  Console& con_;
-  int64_t last_;
-};
+// An answer to the events question: a whole number, blanks after it allowed. Anything that
+// does not read as one, or lies outside 1..limit, is FallbackEvents.
+int32_t EventsFromAnswer(std::string_view answer, int32_t limit);

@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <string>
 
-#include "common/numbers.h"
-#include "generate/bins.h"
 #include "model/function.h"
-#include "kit/kit.h"
 
 namespace {
 
-// Trials between two looks at the clock: a few microseconds of work, so the display keeps
-// its frame rate while reading the clock costs nothing next to the trials.
+// Trials between two calls of progress: a few microseconds of work, so a display fed by it
+// keeps its frame rate while the calls cost nothing next to the trials.
 constexpr int kBatch = 4096;
 
 constexpr int16_t kFullBin = std::numeric_limits<int16_t>::max();
-
-// The progress count sits at column 27 of the fourth row, behind " Events simulated : ".
-void WriteCount(Console& c, int32_t accepted) {
-  // The number written at an acceptance is the count before that event.
-  c.GotoXY(27, 4);
-  c.Write(FormatInt(accepted - 1));
-}
 
 }  // namespace
 
@@ -73,87 +62,38 @@ EventTally DrawEvents(RandomGenerator& rng, std::span<const uint32_t> thresholds
   return tally;
 }
 
-bool MontecarloSpectrum(Program& p, int32_t events, int16_t bin) {
-  Console& c = p.con;
-  const bool interactive = events < 1;
-  if (interactive && AskEraseConfirm(p) != 'Y') return false;
-  // Every spectrum, each one of a series too, starts from a seed of its own.
-  p.Rng.SeedFromClock(c.MonotonicMicros());
-  const CreationBins bins = BinsOf(p.Settings, bin);
-  if (interactive) {
-    OpenPopup(p, 10, 14, 60, 3);
-    c.WriteLn();
-  }
-  // Checked before the question, so that nobody types a number for nothing, and before the
-  // first bin is written, so that the spectrum in memory survives.
-  if (const std::string problem = CreationProblem(p, bins); !problem.empty()) {
-    ReportProblem(p, problem);
-    if (interactive) ClosePopup(p);
-    return false;
-  }
-  if (interactive) {
-    c.Write(" How many events ? : ");
-    events = AskEvents(p, MaxSingleEvents);
-  }
-  c.WriteLn(" Simulation of " + FormatInt(events) + " events from chn. " + FormatInt(bins.first) + " to chn." +
-            FormatInt(bins.end));
-  c.WriteLn(" with bin of " + FormatInt(bin) + ".");
-  c.Write(" Events simulated : ");
-
-  SpectrumData& s = p.Spectrum;
-  ModelState& m = p.Model;
+MontecarloResult MakeMontecarlo(ModelState& m, const CreationBins& bins, int quality, int32_t events,
+                                RandomGenerator& rng, const std::function<void(int32_t)>& progress) {
+  MontecarloResult result;
+  SpectrumData& s = result.spectrum;
   const int nb = bins.count;
   m.FunctionMaximum = -1.0E-38;
   for (int k = 1; k <= nb; ++k) {
     s.XData[k] = bins.Channel(k);
-    s.YData[k] = 0;
-    const double v = EvaluateFunction(p, s.XData[k]);
+    const double v = EvaluateModel(m, s.XData[k]);
     if (v > m.FunctionMaximum) m.FunctionMaximum = v;
   }
-  for (int k = nb + 1; k <= MaxPoints; ++k) s.XData[k] = s.YData[k] = 0;
 
   // A trial at bin k compares r / grain with the bin's value over FunctionMaximum as read
   // after that evaluation (a user function resets it to 1 on every call). The function
   // depends on nothing but the channel, so each bin's comparison is settled once here, as
   // the number of r that accept; a trial is then two draws and one integer comparison,
   // with the very outcome the evaluation at every trial would give.
-  const int quality = p.Settings.RandomQuality;
   const uint32_t grain = quality > 1 ? 10000 : 1000;
   std::array<uint32_t, MaxPoints> thresholds{};
   for (int k = 1; k <= nb; ++k) {
-    const double v = EvaluateFunction(p, s.XData[k]);
+    const double v = EvaluateModel(m, s.XData[k]);
     thresholds[static_cast<size_t>(k - 1)] = AcceptanceThreshold(v / m.FunctionMaximum, grain);
   }
 
-  FramePacer pacer(c);
-  pacer.Show();  // the lines of the run are on display before the first trial
   const auto n = static_cast<size_t>(nb);
-  const EventTally tally = DrawEvents(p.Rng, std::span(thresholds).first(n), quality, events,
-                                      std::span(s.YData).subspan(1, n), [&](int32_t accepted) {
-                                        if (accepted > 0 && pacer.Due()) {
-                                          WriteCount(c, accepted);
-                                          pacer.Show();
-                                        }
-                                      });
-  WriteCount(c, tally.accepted);
-  pacer.Show();
-
-  Beep(p, 300, 5);
-  Beep(p, 400, 5);
-  Beep(p, 300, 10);
-  s.PointCount = 0;
+  result.tally = DrawEvents(rng, std::span(thresholds).first(n), quality, events, std::span(s.YData).subspan(1, n),
+                            progress);
   for (int k = MaxPoints; k >= 1; --k) {
     if (s.YData[k] != 0) {
       s.PointCount = static_cast<int16_t>(k);
       break;
     }
   }
-  if (tally.dropped > 0) {
-    c.WriteLn();
-    c.Write(" ");
-    c.Write(FormatInt(tally.dropped) + " events dropped : a bin holds 32767 at most");
-    Beep(p, 400, 12);
-  }
-  if (interactive) ClosePopup(p);
-  return true;
+  return result;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Create > Montecarlo: a histogram of random events that follows the model function. The
+// The Montecarlo spectrum: a histogram of random events that follows the model function. The
 // creation range is cut into bins and events are drawn one by one, by acceptance and
 // rejection against the function's value, until the requested number has been accepted, so
 // the counts scatter around the function as the counts of a real measurement do.
@@ -7,17 +7,10 @@
 #include <functional>
 #include <span>
 
-#include "program.h"
-
-// events < 1 is the interactive form: the erase warning, the events question and a popup of
-// its own. events >= 1 (a series) asks nothing, opens no popup and writes its lines into the
-// caller's window. bin is the bin width in channels.
-//
-// Returns false when no spectrum was made: the warning not answered Y, or bins or a function
-// that cannot give one (reported in the window with the error tone). The Spectrum is then as
-// it was. A bin is never filled past 32767 counts; the events that would have passed it are
-// dropped and counted in one warning at the end.
-bool MontecarloSpectrum(Program& p, int32_t events, int16_t bin);
+#include "common/random.h"
+#include "generate/bins.h"
+#include "model/model_state.h"
+#include "spectrum/spectrum.h"
 
 // How many of the acceptance numbers r / grain, r = 0..grain, lie below p: the numbers of
 // the generator that accept an event in a bin whose value over the divisor is p.
@@ -37,3 +30,16 @@ struct EventTally {
 // call. Nothing is drawn when no threshold is above 0, since no trial could ever accept.
 EventTally DrawEvents(RandomGenerator& rng, std::span<const uint32_t> thresholds, int quality, int32_t events,
                       std::span<int16_t> counts, const std::function<void(int32_t)>& progress);
+
+struct MontecarloResult {
+  // The bins' channels and counts, PointCount at the last bin with a count; every slot past
+  // the bins is (0, 0).
+  SpectrumData spectrum;
+  EventTally tally;
+};
+
+// A Montecarlo spectrum of events on bins, which must pass CreationProblem. The random
+// quality is as DrawEvents takes it; progress is DrawEvents' too. FunctionMaximum is left at
+// the largest value of the function over the bins, the divisor the trials used.
+MontecarloResult MakeMontecarlo(ModelState& m, const CreationBins& bins, int quality, int32_t events,
+                                RandomGenerator& rng, const std::function<void(int32_t)>& progress);

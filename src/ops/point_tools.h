@@ -1,9 +1,9 @@
 #pragma once
-// Small helpers that the X-Data and Y-Data routines share.
+// Small helpers that the X-Data and Y-Data point operations share.
 #include <cstdint>
 
 #include "common/numbers.h"
-#include "program.h"
+#include "spectrum/spectrum.h"
 
 // value in 16 bits (Saturate16), counting in clipped the values that did not fit.
 inline int16_t SaturateCounted(int64_t value, int& clipped) {

@@ -1,15 +1,12 @@
 #pragma once
-// The sort and the X-Data menu: Traslation, Uniform, Joint, Select, Amplify and Sort.
-//
-// Each menu handler talks to the user in its own popup and ends with its report line and
-// the completion beep. The work itself is done by the point routines below, which touch
-// nothing but the spectrum they are given, so they can be checked and timed on their own.
-// Channels that would leave -32768..32767 stop at the nearer end (Saturate16); the
-// routines count them so that the handlers can say so.
+// The point operations of the X-Data menu: the sort, Traslation, Uniform, Joint, Select and
+// Amplify. They touch nothing but the spectrum they are given, so they can be checked and
+// timed on their own. Channels that would leave -32768..32767 stop at the nearer end
+// (Saturate16); the routines count them so that the commands can say so.
 #include <cstdint>
 #include <utility>
 
-#include "program.h"
+#include "spectrum/spectrum.h"
 
 // The quicksort of the points first..last by ascending X, in place, X and Y together. The
 // pivot is the channel in the middle; the partition runs from both ends (Hoare), so the
@@ -67,11 +64,3 @@ struct AmplifyResult {
 // Sorts, then multiplies the channels by factor (or by the smallest factor that keeps the
 // mean spacing at 1 or more) and keeps them strictly increasing.
 AmplifyResult AmplifyPoints(SpectrumData& s, double factor);
-
-// The menu handlers.
-void ShiftXData(Program& p);
-void UniformXData(Program& p);
-void JoinXData(Program& p);
-void SelectXData(Program& p);
-void AmplifyXData(Program& p);
-void SortXData(Program& p);

@@ -4,17 +4,10 @@
 #include <array>
 #include <bitset>
 #include <cmath>
-#include <optional>
-#include <string>
 
 #include "common/numbers.h"
-#include "files/file_panel.h"
-#include "files/spectrum_file.h"
 #include "model/function.h"
 #include "ops/point_tools.h"
-#include "ops/warning.h"
-#include "ops/xdata.h"
-#include "kit/kit.h"
 
 namespace {
 
@@ -70,6 +63,9 @@ int KeepLowestChannels(MergedChannels& x, MergedCounts& y, int n) {
   return kept;
 }
 
+
+}  // namespace
+
 // A count that no point has, for the Delete prompt to start from: an empty or unreadable
 // entry then deletes nothing, where any real count would have silently removed points.
 int16_t AbsentCount(const SpectrumData& s) {
@@ -79,89 +75,6 @@ int16_t AbsentCount(const SpectrumData& s) {
   while (present.test(v)) ++v;  // 420 points leave most of the 65536 counts free
   return static_cast<int16_t>(static_cast<int>(v) - 32768);
 }
-
-// A whole number as typed at a line question: blanks around it are allowed.
-std::optional<int32_t> ReadWholeNumber(std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return ParseInt32(line);
-}
-
-// SavedSpectrum as every item leaves it: the points of the spectrum and (0, 0) above them.
-void SaveSpectrumCopy(Program& p) {
-  p.SavedSpectrum = p.Spectrum;
-  ClearAbove(p.SavedSpectrum);
-}
-
-void AddOrSubtract(Program& p, bool subtract) {
-  Console& c = p.con;
-  DrawFilePanel(p);
-  LoadSpectrum(p);
-  MergeResult r;
-  if (p.Files.LoadOk) {
-    OpenPopup(p, 14, 8, 50, 2);
-    c.WriteLn();
-    c.WriteLn(subtract ? " Subtraction..." : " Addiction ...");
-    c.Pause(DelayMs(p, subtract ? 9 : 10));
-    r = MergeSavedPoints(p.Spectrum, p.SavedSpectrum, subtract ? -1 : 1);
-  }
-  // After a failed load this still sorts the spectrum, writing at the top of the screen.
-  c.WriteLn(" Sorting ...");
-  SortPoints(p.Spectrum, 1, p.Spectrum.PointCount);
-  WarnCount(p, kPointsLost, r.lost);
-  WarnCount(p, kCountsCut, r.clipped);
-  c.Pause(DelayMs(p, 5));
-  ClosePopup(p);
-}
-
-void FilterFunction(Program& p) {
-  Console& c = p.con;
-  AskChannelRange(p, 0);
-  OpenPopup(p, 14, 8, 50, 2);
-  c.WriteLn(" Filtered function from spectrum ...");
-  const int clipped = FilterPoints(p, p.Kit.RangeFirst, p.Kit.RangeLast);
-  WarnCount(p, kCountsCut, clipped);
-  c.Pause(DelayMs(p, 10));
-  ClosePopup(p);
-}
-
-void DeleteCount(Program& p) {
-  Console& c = p.con;
-  SpectrumData& s = p.Spectrum;
-  OpenPopup(p, 10, 10, 50, 3);
-  c.WriteLn();
-  c.Write(" Y-value of data to delete ?  : ");
-  int16_t v = AbsentCount(s);
-  EditInteger(p, v);
-  const int before = s.PointCount;
-  DeletePoints(s, v);
-  c.WriteLn();
-  if (before != 0)
-    c.WriteLn(" Deleted " + FormatInt(RoundedPercent(before - s.PointCount, before)) + " % of data");
-  CompletionBeep(p);
-  ClosePopup(p);
-}
-
-void Normalize(Program& p) {
-  Console& c = p.con;
-  const int32_t total = TotalCounts(p.Spectrum);
-  OpenPopup(p, 10, 10, 50, 3);
-  c.WriteLn();
-  c.WriteLn(" The spectrum has " + FormatInt(total) + " events.");
-  c.Write(" How much events do you need ? : ");
-  const std::optional<int32_t> requested = ReadWholeNumber(c.ReadLine(127));
-  if (!requested) {
-    // Scaling by a guess at what was meant would be worse than doing nothing.
-    c.WriteLn(" Not a whole number : spectrum unchanged");
-    Beep(p, 400, 12);
-  } else {
-    c.WriteLn(" Operation completed ...");
-    WarnCount(p, kCountsCut, NormalizePoints(p.Spectrum, *requested));
-  }
-  c.Pause(DelayMs(p, 10));
-  ClosePopup(p);
-}
-
-}  // namespace
 
 MergeResult MergeSavedPoints(SpectrumData& s, const SpectrumData& saved, int loadedSign) {
   MergedChannels x{};
@@ -197,15 +110,14 @@ MergeResult MergeSavedPoints(SpectrumData& s, const SpectrumData& saved, int loa
   return r;
 }
 
-int FilterPoints(Program& p, int first, int last) {
-  SpectrumData& s = p.Spectrum;
+int FilterPoints(SpectrumData& s, ModelState& m, int first, int last) {
   int clipped = 0;
   first = std::max(first, 1);
   last = std::min<int>(last, s.PointCount);
   for (int i = first; i <= last; ++i) {
     // Far beyond any count, the function's value only needs to keep its side.
     constexpr int64_t kFar = int64_t{1} << 40;
-    const int64_t f = std::clamp(RoundHalfAway(EvaluateFunction(p, s.XData[i])), -kFar, kFar);
+    const int64_t f = std::clamp(RoundHalfAway(EvaluateModel(m, s.XData[i])), -kFar, kFar);
     s.YData[i] = SaturateCounted(s.YData[i] - f, clipped);
   }
   return clipped;
@@ -252,16 +164,4 @@ int NormalizePoints(SpectrumData& s, int32_t requested) {
     }
   }
   return clipped;
-}
-
-void YDataOperation(Program& p, int16_t item) {
-  SaveSpectrumCopy(p);
-  switch (item) {
-    case 1: AddOrSubtract(p, false); return;
-    case 2: AddOrSubtract(p, true); return;
-    case 3: FilterFunction(p); return;
-    case 4: DeleteCount(p); return;
-    case 5: Normalize(p); return;
-    default: return;
-  }
 }

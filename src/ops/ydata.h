@@ -1,13 +1,11 @@
 #pragma once
-// The Y-Data menu: Add a spectrum, Subtraction, Filter, Delete and Normalize, all through
-// YDataOperation. The counts that would leave -32768..32767 stop at the nearer end
-// (Saturate16); the routines count them so that the operation can say so.
+// The point operations of the Y-Data menu: Add a spectrum, Subtraction, Filter, Delete and
+// Normalize. The counts that would leave -32768..32767 stop at the nearer end (Saturate16);
+// the routines count them so that the commands can say so.
 #include <cstdint>
 
-#include "program.h"
-
-// Y-Data item 1..5. Every item first copies the spectrum into SavedSpectrum.
-void YDataOperation(Program& p, int16_t item);
+#include "model/model_state.h"
+#include "spectrum/spectrum.h"
 
 struct MergeResult {
   int clipped = 0;  // counts that did not fit
@@ -21,9 +19,13 @@ struct MergeResult {
 // (of the channel where the cut falls, the ones that came first), and the rest are lost.
 MergeResult MergeSavedPoints(SpectrumData& s, const SpectrumData& saved, int loadedSign = 1);
 
-// Subtracts the function, rounded, from the counts of the points first..last; returns the
-// counts clipped.
-int FilterPoints(Program& p, int first, int last);
+// Subtracts the model function, rounded, from the counts of the points first..last; returns
+// the counts clipped.
+int FilterPoints(SpectrumData& s, ModelState& m, int first, int last);
+
+// A count that no point has, for the Delete prompt to start from: an empty or unreadable
+// entry then deletes nothing, where any real count would have silently removed points.
+int16_t AbsentCount(const SpectrumData& s);
 
 // Removes every point of count v, keeping the order of the others; returns how many went.
 int DeletePoints(SpectrumData& s, int16_t v);

@@ -7,6 +7,7 @@
 
 #include "batch_runner.h"
 #include "files/spectrum_file.h"
+#include "commands/create.h"
 #include "generate/montecarlo.h"
 #include "../convert/wk1_writer.h"
 

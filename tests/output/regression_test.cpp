@@ -2,124 +2,69 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <initializer_list>
 #include <string>
-
-#include "harness.h"
-#include "platform/backend.h"
-#include "kit/kit.h"
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The data folder's entries, so that a test sees a stray temporary file as well.
-std::vector<std::string> DataEntries() {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator("data")) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+SpectrumData Points(std::initializer_list<std::pair<int, int>> points) {
+  SpectrumData s;
+  for (const auto& [x, y] : points) {
+    ++s.PointCount;
+    s.XData[static_cast<size_t>(s.PointCount)] = static_cast<int16_t>(x);
+    s.YData[static_cast<size_t>(s.PointCount)] = static_cast<int16_t>(y);
+  }
+  return s;
 }
 
-struct Output : Session {
-  Output() {
-    Configure();
-    p.CurrentName = "DATA.VLM";
-    // Leading zero counts, a zero count inside, a negative count, a point past the end.
-    p.Spectrum = MakeSpectrum({{3, 0}, {4, 0}, {5, 120}, {7, 0}, {9, -4}, {12, 8}, {15, 2}});
-  }
-  void Heading(std::initializer_list<std::string> lines) {
-    p.Settings.HeadingCount = 0;
-    for (const std::string& l : lines) p.Settings.HeadingLines[++p.Settings.HeadingCount] = l;
-  }
-  // Produce > Regression answered with the keys for the end channel.
-  void Produce(std::string_view keys) {
-    Keys(keys);
-    try {
-      ProduceRegression(p);
-    } catch (const ScriptExhausted&) {
-    }
-  }
-};
-
-TEST(RegressionFile, EachTargetWithItsExtensionAndLineForm) {
-  const std::string h1(140, 'x');
-  const std::string heading = h1 + "\r\nRun 7 , Ge detector\r\n";
+TEST(RegressionTargets, ExtensionAndProgramOfEachTarget) {
   const struct {
-    int target;
-    const char* file;
+    int16_t target;
+    const char* extension;
+    const char* program;
+  } cases[] = {{1, "ROZ", "ZOR.EXE"}, {2, "MRT", "MIRTA.EXE"}, {3, "TOV", "TOVA.EXE"},
+               {0, "", ""},          {4, "", ""},             {-1, "", ""}};
+  for (const auto& t : cases) {
+    EXPECT_EQ(RegressionExtension(t.target), t.extension) << t.target;
+    EXPECT_EQ(RegressionProgram(t.target), t.program) << t.target;
+  }
+}
+
+TEST(FormatRegressionFile, HeadingThenThePointsInTheTargetsForm) {
+  // Leading zero counts, a zero count inside, a negative count, a point past the end channel.
+  const SpectrumData s = Points({{3, 0}, {4, 0}, {5, 120}, {7, 0}, {9, -4}, {12, 8}, {15, 2}});
+  const std::vector<std::string> heading{"Run 7", "Ge"};
+  const struct {
+    int16_t target, end;
     std::string body;
   } cases[] = {
-      {1, "data/DATA.ROZ", " 5      120\r\n 7      0\r\n 9      -4\r\n 12      8\r\n"},
-      {2, "data/DATA.MRT", "5,120\r\n7,0\r\n9,-4\r\n12,8\r\n"},
-      {3, "data/DATA.TOV", "5-120\r\n7-0\r\n9--4\r\n12-8\r\n"},
+      {1, 12, " 5      120\r\n 7      0\r\n 9      -4\r\n 12      8\r\n"},
+      {2, 12, "5,120\r\n7,0\r\n9,-4\r\n12,8\r\n"},
+      {3, 12, "5-120\r\n7-0\r\n9--4\r\n12-8\r\n"},
+      {2, 11, "5,120\r\n7,0\r\n9,-4\r\n"},
+      {2, 4, ""},  // the last point in range comes before the first count
+      {2, OpenEndChannel, "5,120\r\n7,0\r\n9,-4\r\n12,8\r\n15,2\r\n"},
   };
-  for (const auto& t : cases) {
-    Output s;
-    s.Heading({h1, "Run 7 , Ge detector"});
-    s.p.Settings.RegressionTarget = static_cast<int16_t>(t.target);
-    s.Produce("12{Enter}");
-    EXPECT_EQ(ReadFile(t.file), heading + t.body) << t.target;
-    EXPECT_EQ(DataEntries().size(), 1u) << t.target;  // no temporary left beside it
-    EXPECT_TRUE(s.con.Tones().empty()) << t.target;   // no sound on success
-  }
+  for (const auto& t : cases)
+    EXPECT_EQ(FormatRegressionFile(heading, s, t.target, t.end), "Run 7\r\nGe\r\n" + t.body) << t.target << " " << t.end;
+  // An unsorted spectrum: only the tail past the end channel is cut.
+  EXPECT_EQ(FormatRegressionFile({}, Points({{5, 1}, {50, 2}, {8, 3}}), 2, 10), "5,1\r\n50,2\r\n8,3\r\n");
+  EXPECT_EQ(FormatRegressionFile({}, SpectrumData{}, 1, OpenEndChannel), "");
 }
 
-TEST(RegressionFile, NoticeNamesTheTargetAndTheEndChannelIsAsked) {
-  const struct {
-    int target;
-    const char* notice;
-  } cases[] = {
-      {1, " This option produce a file  *.ROZ for ZOR.EXE"},
-      {2, " This option produce a file  *.MRT for MIRTA.EXE"},
-      {3, " This option produce a file  *.TOV for TOVA.EXE"},
-  };
-  for (const auto& t : cases) {
-    Output s;
-    s.p.Settings.RegressionTarget = static_cast<int16_t>(t.target);
-    s.Produce("12");  // stops in the entry field, with the frame on screen
-    const std::string notice = t.notice;
-    EXPECT_EQ(s.Text(15, 9, static_cast<int>(notice.size())), notice);
-    EXPECT_EQ(s.Text(15, 10, 17), " End channel : 12");
-    EXPECT_EQ(s.Bg(15, 8), LightGrey);
-    EXPECT_EQ(s.Bg(66, 9), Blue);  // the shadow of a frame 51 columns wide
-  }
-}
-
-TEST(RegressionFile, PointRange) {
-  const struct {
-    const char* name;
-    SpectrumData spectrum;
-    const char* keys;
-    std::string body;
-  } cases[] = {
-      {"end channel equal to a channel includes it", MakeSpectrum({{5, 1}, {6, 2}, {7, 3}}), "6{Enter}",
-       "5,1\r\n6,2\r\n"},
-      {"an empty answer writes every point", MakeSpectrum({{5, 1}, {32767, 2}}), "{Enter}",
-       "5,1\r\n32767,2\r\n"},
-      {"an unreadable answer too", MakeSpectrum({{5, 1}, {6, 2}}), "abc{Enter}", "5,1\r\n6,2\r\n"},
-      {"negative end channel, signed", MakeSpectrum({{-9, 1}, {-5, 2}, {0, 3}}), "-5{Enter}", "-9,1\r\n-5,2\r\n"},
-      {"unsorted: a channel past the end before the last one is written", MakeSpectrum({{5, 1}, {50, 2}, {8, 3}}),
-       "10{Enter}", "5,1\r\n50,2\r\n8,3\r\n"},
-      {"no count other than 0", MakeSpectrum({{5, 0}, {6, 0}}), "{Enter}", ""},
-      {"end channel below every channel", MakeSpectrum({{5, 1}, {6, 2}}), "4{Enter}", ""},
-      {"first count after the end channel", MakeSpectrum({{5, 0}, {6, 0}, {9, 4}}), "7{Enter}", ""},
-      {"empty spectrum", SpectrumData{}, "{Enter}", ""},
-  };
-  for (const auto& t : cases) {
-    Output s;
-    s.Heading({"H"});
-    s.p.Settings.RegressionTarget = 2;
-    s.p.Spectrum = t.spectrum;
-    s.Produce(t.keys);
-    EXPECT_EQ(ReadFile("data/DATA.MRT"), "H\r\n" + t.body) << t.name;
-  }
-}
-
-TEST(RegressionFile, WithoutHeadingLinesTheFileBeginsWithTheData) {
-  Output s;
-  s.Heading({});
-  s.p.Settings.HeadingLines[1] = "stored but not in use";
-  s.Produce("100{Enter}");
-  EXPECT_EQ(ReadFile("data/DATA.ROZ"), " 5      120\r\n 7      0\r\n 9      -4\r\n 12      8\r\n 15      2\r\n");
+TEST(HeadingInUse, TheLinesUpToTheCount) {
+  SettingsState s;
+  s.HeadingLines[1] = "one";
+  s.HeadingLines[2] = "two";
+  s.HeadingCount = 1;
+  ASSERT_EQ(HeadingInUse(s).size(), 1u);
+  EXPECT_EQ(HeadingInUse(s)[0], "one");
+  s.HeadingCount = 0;
+  EXPECT_TRUE(HeadingInUse(s).empty());
+  s.HeadingCount = MaxHeadingLines;
+  EXPECT_EQ(HeadingInUse(s).size(), static_cast<size_t>(MaxHeadingLines));
 }
 
 TEST(RegressionFile, Names) {
@@ -134,86 +79,5 @@ TEST(RegressionFile, Names) {
   for (const auto& t : cases) EXPECT_EQ(RegressionFileName(t.current, t.extension), t.name) << t.current;
 }
 
-TEST(RegressionFile, ProgressLinesInTheOpenWindow) {
-  Output s;
-  OpenPopup(s.p, 10, 10, 60, 10);
-  s.con.Write("before");
-  ASSERT_TRUE(WriteRegressionFile(s.p, 100));
-  EXPECT_EQ(s.Text(10, 10, 7), "before ");
-  EXPECT_EQ(s.Text(10, 11, 22), " Convert to DATA.ROZ  ");
-  EXPECT_EQ(s.con.WhereY(), 3);
-  EXPECT_EQ(s.con.WhereX(), 1);
-}
-
-TEST(RegressionFile, AnExistingFileOfAnotherCaseIsReplaced) {
-  Output s;
-  WriteFile("data/Data.Roz", "old");
-  s.Produce("5{Enter}");
-  EXPECT_EQ(ReadFile("data/Data.Roz"), " 5      120\r\n");
-  EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data.Roz"});
-}
-
-TEST(RegressionFile, AFileThatCannotBeWrittenIsReportedAndLeavesNoPart) {
-  struct Case {
-    const char* name;
-    const char* dataPath;
-    const char* folder;  // made where the file would go
-    const char* message;
-  } cases[] = {
-      {"a folder in the place of the file", "data", "data/DATA.ROZ", " Cannot write DATA.ROZ : is a folder"},
-      {"a folder that refuses new files", "/proc", nullptr, " Cannot write DATA.ROZ : no such folder"},
-      {"a missing folder", "data\\nothere", nullptr, " Cannot write DATA.ROZ : no such folder"},
-  };
-  for (const Case& t : cases) {
-    Output s;
-    s.p.Settings.DataPath = t.dataPath;
-    if (t.folder) std::filesystem::create_directory(t.folder);
-    s.Produce("5{Enter}");
-    ASSERT_FALSE(s.backend.pauses.empty()) << t.name;
-    // Shown while the error tone sounds: the frame has scrolled the message to its last row.
-    EXPECT_EQ(s.PauseRow(0, 11).substr(14, std::string(t.message).size()), t.message) << t.name;
-    ASSERT_EQ(s.con.Tones().size(), 1u) << t.name;
-    EXPECT_EQ(s.con.Tones()[0].hz, 300) << t.name;
-    EXPECT_EQ(s.con.Tones()[0].ms, 120) << t.name;
-    EXPECT_EQ(DataEntries(), t.folder ? std::vector<std::string>{"DATA.ROZ"} : std::vector<std::string>{})
-        << t.name;
-    EXPECT_FALSE(std::filesystem::exists("/proc/DATA.ROZ"));
-  }
-}
-
-TEST(RegressionFile, AWildcardInTheNameIsRefused) {
-  Output s;
-  s.p.CurrentName = "D*.VLM";
-  s.Produce("5{Enter}");
-  EXPECT_EQ(s.PauseRow(0, 11).substr(14, 35), " Cannot write D*.ROZ : invalid name");
-  EXPECT_TRUE(DataEntries().empty());
-}
-
-TEST(RegressionFile, TheSpectrumsOwnFileIsNotReplaced) {
-  Output s;
-  s.p.CurrentName = "KEEP.ROZ";
-  WriteFile("data/KEEP.ROZ", "MOLVIRA\r\n5 120\r\n");
-  s.Produce("5{Enter}");
-  EXPECT_EQ(ReadFile("data/KEEP.ROZ"), "MOLVIRA\r\n5 120\r\n");
-  EXPECT_NE(s.PauseRow(0, 11).find(" Cannot write KEEP.ROZ : holds the spectrum"), std::string::npos);
-}
-
-TEST(RegressionFile, ATargetOutsideOneToThreeWritesNothing) {
-  for (int target : {0, 4, -1}) {
-    Output s;
-    s.p.Settings.RegressionTarget = static_cast<int16_t>(target);
-    s.Produce("5{Enter}");
-    const std::string message = " Unknown regression program " + std::to_string(target) + " : see Options";
-    EXPECT_EQ(s.PauseRow(0, 9).substr(14, message.size()), message) << target;
-    EXPECT_EQ(s.PauseRow(0, 10).find("End channel"), std::string::npos) << target;  // not asked
-    ASSERT_EQ(s.con.Tones().size(), 1u);
-    EXPECT_EQ(s.con.Tones()[0].hz, 300);
-    EXPECT_TRUE(DataEntries().empty()) << target;
-    // Called directly, as a series does, it refuses too.
-    s.p.Settings.RegressionTarget = static_cast<int16_t>(target);
-    EXPECT_FALSE(WriteRegressionFile(s.p, 100));
-    EXPECT_TRUE(DataEntries().empty()) << target;
-  }
-}
 
 }  // namespace

@@ -1,11 +1,8 @@
-#include "output/data_files.h"
+#include "commands/data_files.h"
 
+#include "files/spectrum_file.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
-
-std::string InDataPath(const Program& p, std::string_view name) {
-  return p.Settings.DataPath + "\\" + std::string(name);
-}
 
 FileTarget ResolveTarget(std::string_view dosName) {
   const std::string name = dosfs::BaseName(dosName);
@@ -27,4 +24,10 @@ void ReportFileFailure(Program& p, std::string_view name, std::string_view reaso
     c.Write(note);
   }
   Beep(p, 300, 12);
+}
+
+std::string WriteSpectrumAs(const Program& p, std::string_view name) {
+  const FileTarget to = ResolveTarget(DataFilePath(p.Settings, name));
+  if (!to.error.empty()) return to.error;
+  return dosfs::WriteFileAtomic(to.path, FormatSpectrumFile(p.Spectrum));
 }

@@ -1,4 +1,4 @@
-#include "ops/warning.h"
+#include "commands/warning.h"
 
 #include <string>
 

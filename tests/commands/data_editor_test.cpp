@@ -1,4 +1,4 @@
-#include "ops/data_editor.h"
+#include "commands/data_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "generate/series.h"
+#include "commands/series.h"
 
 #include <gtest/gtest.h>
 
@@ -66,20 +66,6 @@ SpectrumData FileSpectrum(const std::string& path) {
   SpectrumData s;
   EXPECT_EQ(ReadSpectrumFile(path, s).status, SpectrumReadStatus::Ok) << path;
   return s;
-}
-
-TEST(SeriesNames, RunningNumberAndTheCutAtTwelve) {
-  const struct {
-    const char* common;
-    int k;
-    const char* name;
-  } cases[] = {
-      {"RUN", 1, "RUN01.VLM"},     {"RUN", 9, "RUN09.VLM"},       {"RUN", 10, "RUN10.VLM"},
-      {"RUN", 99, "RUN99.VLM"},    {"RUN", 100, "RUN100.VLM"},    {"ABCDEF", 100, "ABCDEF100.VL"},
-      {"ABCDEF", 7, "ABCDEF07.VLM"}, {"", 3, "03.VLM"},           {"ABCDEF", 1000, "ABCDEF1000.V"},
-  };
-  for (const auto& t : cases) EXPECT_EQ(SeriesFileName(t.common, t.k), t.name) << t.common << " " << t.k;
-  EXPECT_EQ(RegressionFileName(SeriesFileName("ABCDEF", 100), "ROZ"), "ABCDEF100.RO");
 }
 
 TEST(Series, QuestionsInThePopup) {

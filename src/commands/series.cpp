@@ -1,22 +1,16 @@
-#include "generate/series.h"
+#include "commands/series.h"
 
 #include <array>
+#include <string>
 
+#include "commands/create.h"
+#include "commands/data_files.h"
+#include "commands/regression.h"
 #include "common/numbers.h"
-#include "files/spectrum_file.h"
 #include "generate/bins.h"
-#include "generate/montecarlo.h"
-#include "generate/regular.h"
-#include "output/data_files.h"
+#include "output/numbered_files.h"
 #include "output/regression.h"
-#include "platform/dosfs.h"
 #include "kit/kit.h"
-
-std::string SeriesFileName(std::string_view common, int k) {
-  std::string name = std::string(common) + (k >= 0 && k < 10 ? "0" : "") + FormatInt(k) + ".VLM";
-  if (name.size() > 12) name.resize(12);
-  return name;
-}
 
 void CreationOptions(Program& p) {
   Console& c = p.con;
@@ -45,17 +39,6 @@ void CreationOptions(Program& p) {
   ClosePopup(p);
 }
 
-namespace {
-
-// Writes the spectrum in memory as file name of the data folder; empty on success, else why not.
-std::string WriteSpectrum(const Program& p, const std::string& name) {
-  const FileTarget to = ResolveTarget(InDataPath(p, name));
-  if (!to.error.empty()) return to.error;
-  return dosfs::WriteFileAtomic(to.path, FormatSpectrumFile(p.Spectrum));
-}
-
-}  // namespace
-
 void SpectrumSeries(Program& p, int16_t kind) {
   Console& c = p.con;
   const SettingsState& s = p.Settings;
@@ -63,7 +46,7 @@ void SpectrumSeries(Program& p, int16_t kind) {
   OpenPopup(p, 10, 10, 60, 10);
   c.WriteLn();
   // Settings that give no spectrum are said before the questions, not after them.
-  if (const std::string problem = CreationProblem(p, BinsOf(s, s.BinDimension)); !problem.empty()) {
+  if (const std::string problem = CreationProblem(p.Model, BinsOf(s, s.BinDimension)); !problem.empty()) {
     ReportProblem(p, problem);
     ClosePopup(p);
     return;
@@ -102,7 +85,7 @@ void SpectrumSeries(Program& p, int16_t kind) {
       ClosePopup(p);
       return;
     }
-    if (const std::string error = WriteSpectrum(p, name); !error.empty()) {
+    if (const std::string error = WriteSpectrumAs(p, name); !error.empty()) {
       ReportFileFailure(p, name, error);
       ClosePopup(p);
       return;

@@ -3,17 +3,11 @@
 // and whole series of spectra, each generated anew and written to a file of its own under
 // a common name with a running number, with its regression file on request.
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "program.h"
 
 // The most events a spectrum of a series gets; an answer outside 1..MaxSeriesEvents is 100.
 constexpr int32_t MaxSeriesEvents = 50000;
-
-// The file of the k-th spectrum: common name, k in at least two digits, ".VLM", the whole
-// cut to 12 characters (RUN01.VLM, RUN100.VLM, ABCDEF100.VL).
-std::string SeriesFileName(std::string_view common, int k);
 
 // Create > Options: First Channel, End Channel, Bin dimension and Random quality, each
 // taken as entered except a random quality outside 1..5, which becomes 1.
