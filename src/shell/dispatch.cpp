@@ -1,6 +1,6 @@
 #include "shell/dispatch.h"
 
-#include "convert/convert_commands.h"
+#include "commands/convert.h"
 #include "files/config.h"
 #include "files/file_panel.h"
 #include "files/options_dialog.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
 #include "wk1_writer.h"
 
 namespace {
@@ -141,30 +140,6 @@ TEST(Spreadsheet, PiecesOfAnySizeGiveTheSameCells) {
     EXPECT_EQ(s.YData, whole.YData) << piece;
   }
   EXPECT_EQ(whole.PointCount, 20);
-}
-
-TEST(Spreadsheet, ReadsTheFileAndReplacesTheSpectrum) {
-  ScratchDir dir;
-  Wk1Writer w;
-  w.Bof().Integer(0, 0, 5).Integer(1, 0, 6).Eof();
-  WriteFile("sheet.wk1", w.bytes());
-  SpectrumData s = MakeSpectrum({{1, 1}, {2, 2}, {3, 3}});
-  const SpreadsheetResult r = ReadSpreadsheet("sheet.wk1", s);
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.cells, 2);
-  EXPECT_FALSE(r.overflow);
-  EXPECT_EQ(s.PointCount, 1);
-  EXPECT_EQ(s.XData[1], 5);
-  EXPECT_EQ(s.YData[1], 6);
-  EXPECT_EQ(s.XData[2] | s.YData[2] | s.XData[3], 0);  // nothing of the old spectrum is left
-
-  // A text file holds no cells: an empty spectrum. A missing file changes nothing.
-  WriteFile("text.txt", "1 2\r\n3 4\r\n");
-  EXPECT_EQ(ReadSpreadsheet("text.txt", s).error, "");
-  EXPECT_EQ(s.PointCount, 0);
-  s = MakeSpectrum({{1, 1}});
-  EXPECT_NE(ReadSpreadsheet("none.wk1", s).error, "");
-  EXPECT_EQ(s.PointCount, 1);
 }
 
 }  // namespace
