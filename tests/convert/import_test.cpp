@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_pieces.h"
+
 
 namespace {
 
@@ -164,6 +166,44 @@ TEST(ImportReader, SaturatedNumbersAreCounted) {
   DataPoint pt;
   while (!in.AtEnd()) ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
   EXPECT_EQ(in.Saturated(), 2);
+}
+
+// Lines across the boundary of the pieces the bytes come in read as if they were one piece,
+// and a rewind reads them again from the start.
+TEST(ImportReader, PiecesOfAnySizeJoinUp) {
+  std::string text;
+  Points expected;
+  for (int i = 0; i < 300; ++i) {
+    text += std::to_string(i * 97 - 9000) + (i % 3 ? " " : "\r\n") + std::to_string(-i) + (i % 2 ? "\n" : "\r\n");
+    expected.emplace_back(i * 97 - 9000, -i);
+  }
+  for (size_t piece : {1u, 2u, 5u, 31u, 32u, 33u, 4096u}) {
+    PieceBytes bytes(text, piece);
+    ImportReader in;
+    in.Open(bytes);
+    for (int pass = 0; pass < 2; ++pass) {
+      Points got;
+      DataPoint pt;
+      while (!in.AtEnd()) {
+        ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt)) << piece;
+        got.emplace_back(pt.x, pt.y);
+      }
+      EXPECT_EQ(got, expected) << piece;
+      EXPECT_EQ(in.Line(), 401) << piece;  // 300 lines and 100 lines of X alone, then the end
+      EXPECT_EQ(in.BytesRead(), static_cast<int64_t>(text.size())) << piece;
+      ASSERT_TRUE(in.Rewind());
+    }
+  }
+}
+
+TEST(ImportReader, AFailedReadIsTold) {
+  PieceBytes bytes("1 2\r\n", 2, "input/output error");
+  ImportReader in;
+  in.Open(bytes);
+  DataPoint pt;
+  ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadError(), "input/output error");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_pieces.h"
 #include "wk1_writer.h"
 
 namespace {
@@ -140,6 +141,28 @@ TEST(Spreadsheet, PiecesOfAnySizeGiveTheSameCells) {
     EXPECT_EQ(s.YData, whole.YData) << piece;
   }
   EXPECT_EQ(whole.PointCount, 20);
+}
+
+TEST(Spreadsheet, ReadsTheBytesOfASourceAndReplacesTheSpectrum) {
+  Wk1Writer w;
+  w.Bof().Integer(0, 0, 5).Integer(1, 0, 6).Integer(0, 1, 7).Eof();
+  SpectrumData s;
+  s.PointCount = 3;
+  s.XData[3] = s.YData[2] = 9;
+  PieceBytes bytes(w.bytes(), 4);
+  const SpreadsheetResult r = ReadSpreadsheet(bytes, s);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.cells, 3);
+  EXPECT_EQ(s.PointCount, 2);
+  EXPECT_EQ(s.XData[2], 7);
+  EXPECT_EQ(s.YData[2], 0);
+  EXPECT_EQ(s.XData[3], 0);  // nothing of the old spectrum is left
+
+  // A read that breaks off leaves the spectrum as it was.
+  PieceBytes broken(w.bytes(), 4, "input/output error");
+  s.PointCount = 1;
+  EXPECT_EQ(ReadSpreadsheet(broken, s).error, "input/output error");
+  EXPECT_EQ(s.PointCount, 1);
 }
 
 }  // namespace
