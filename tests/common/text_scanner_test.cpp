@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_pieces.h"
+#include "common/byte_pieces.h"
 
 namespace {
 
