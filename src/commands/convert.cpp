@@ -40,8 +40,8 @@ using Output = ConversionTarget;
 
 Output ChooseOutput(const Program& p, std::string_view answer, const std::string& inputPath,
                     std::string_view extension, std::string_view fixedName) {
-  return ChooseConversionTarget(answer, inputPath, extension, fixedName,
-                                [&p](const std::string& name) { return dosfs::Resolve(DataFilePath(p.Settings, name)); });
+  const auto where = [&p](const std::string& name) { return dosfs::Resolve(DataFilePath(p.Settings, name)); };
+  return ChooseConversionTarget(answer, inputPath, extension, fixedName, where);
 }
 
 // The points Bin-Import shows in its frame as it goes. The frame starts empty and every
