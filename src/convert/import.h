@@ -132,7 +132,7 @@ class ImportReader {
 
   // Lines of exactly two plain decimals, one blank or tab between them, each ended by its
   // line end, read whole as the whitespace reader would read them, while they lie inside
-  // the buffer: how many were read; it stops at the first line of another shape.
+  // the current piece: how many were read; it stops at the first line of another shape.
   size_t ReadPlainPairs(std::span<DataPoint> points);
 
   // The 1-based line the reader is in.
