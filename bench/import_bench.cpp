@@ -16,7 +16,7 @@
 #include <string>
 
 #include "batch_run.h"
-#include "convert/convert_commands.h"
+#include "commands/convert.h"
 #include "platform/headless.h"
 #include "program.h"
 

@@ -18,12 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/convert_files.h"
 #include "convert/import.h"
 #include "input_file.h"
 
 namespace {
 
-// The size of the pieces ImportReader reads a file in.
+// The size of the pieces ImportFile reads a file in.
 constexpr size_t kPiece = size_t{1} << 18;
 
 struct Reading {
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   inMemory += '\n';
   inMemory += text;
 
-  ImportReader memory, fromFile;
+  ImportReader memory;
+  ImportFile fromFile;
   memory.OpenMemory({reinterpret_cast<const unsigned char*>(inMemory.data()), inMemory.size()});
   if (!fromFile.Open(file.Path()).empty()) std::abort();
   const Reading expected = Read(memory, format, separator);

@@ -9,13 +9,13 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
+#include "commands/convert_files.h"
 #include "common/numbers.h"
 #include "convert/conversion.h"
-#include "convert/convert_commands.h"
 #include "convert/import.h"
 #include "convert/spreadsheet.h"
-#include "files/spectrum_file.h"
 #include "platform/dosfs.h"
+#include "spectrum/spectrum_text.h"
 
 namespace {
 
@@ -74,13 +74,13 @@ std::string DetectFormat(ImportReader& in, const Settings& s, ImportFormat& form
 
 // Writes the output of an input of a known format whole or not at all.
 Converted ConvertOne(const std::string& input, ImportFormat format, const std::string& output, const Settings& s,
-                     ImportReader& in, ProgressBar& bar, int64_t before) {
+                     ImportFile& in, ProgressBar& bar, int64_t before) {
   Converted c;
   c.format = format;
   if (c.format == ImportFormat::Lotus) {
     // The sheet is read as the spectrum it holds, as the menu reads it, and saved.
     SpectrumData sheet;
-    const SpreadsheetResult r = ReadSpreadsheet(input, sheet);
+    const SpreadsheetResult r = ReadSpreadsheetFile(input, sheet);
     if (!r.error.empty()) {
       c.error = "cannot be read: " + r.error;
       return c;
@@ -96,15 +96,16 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
     c.error = "cannot be read: " + in.ReadError();
     return c;
   }
-  dosfs::AtomicWriter out;
+  OutputFile out;
   if (const std::string error = out.Open(output); !error.empty()) {
     c.error = "cannot write " + output + ": " + error;
     return c;
   }
-  out.Write("MOLVIRA\r\n");
+  PointLines lines(out);
+  lines.Header();
   BarSink sink(bar, in, before);
-  ConversionOutcome o = ConvertDataLines(in, c.format, s.separator, s.bin, out, sink);
-  FinishConversion(in, out, o);
+  ConversionOutcome o = ConvertDataLines(in, c.format, s.separator, s.bin, lines, sink);
+  FinishConversion(out, o);
   if (o.badLine > 0)
     c.error = "bad number in line " + FormatInt(o.badLine) + ": nothing written";
   else if (!o.readError.empty())
@@ -122,7 +123,7 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
                       ProgressBar& bar, int64_t before) {
   Converted c;
   std::error_code ec;
-  ImportReader in;
+  ImportFile in;
   if (fs::is_directory(input, ec)) {
     c.error = "is a folder";
   } else if (!fs::exists(input, ec)) {

@@ -57,9 +57,7 @@ void FileFailures::Note(std::string_view file, std::string_view text) {
 }
 
 std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
-  errno = 0;
   const SpectrumReadResult r = ReadSpectrumFile(path, spectrum);
-  const int err = errno;
   switch (r.status) {
     case SpectrumReadStatus::Ok: return {};
     case SpectrumReadStatus::BadHeader: return "not in VELDMARK format (no MOLVIRA header): convert it first";
@@ -70,7 +68,7 @@ std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) return "no such file";
   if (std::filesystem::is_directory(status)) return "is a folder";
-  return "cannot be read: " + dosfs::Reason(err != 0 ? err : EIO);
+  return "cannot be read: " + dosfs::Reason(r.openError != 0 ? r.openError : EIO);
 }
 
 int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,

@@ -1,23 +1,15 @@
 #include "convert/import.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
 #include "common/numbers.h"
-#include "platform/dosfs.h"
-#include "kit/kit.h"
 
 namespace {
 
 constexpr unsigned char kCR = '\r';
 constexpr unsigned char kLF = '\n';
 constexpr unsigned char kEndOfText = 0x1A;
-// Big enough that a read costs little per byte, small enough to stay in the cache.
-constexpr size_t kChunk = size_t{1} << 18;
-
-constexpr int kGreen = 2;
-
 // The value of the decimal digits at p (at most seven), their count in length and the
 // byte after them in after: eight bytes at once, without a branch per digit. length is 0
 // when p holds no digit, when fewer than eight bytes are left before end, or when all eight
@@ -118,106 +110,57 @@ std::string ImportMenuLabel(ImportFormat format, char separator) {
   return std::string(11, ' ');
 }
 
-ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
-  Console& c = p.con;
-  const int remembered = static_cast<int>(detected);
-  int choice = remembered;
-  OpenPopup(p, 42, 17, 14, 6);
-  for (;;) {
-    c.TextBackground(LightGrey);
-    c.ClrScr();
-    c.WriteLn(" Import from :");
-    c.WriteLn();
-    for (int code = 0; code <= 3; ++code) {
-      c.TextBackground(code == choice ? kGreen : LightGrey);
-      c.Write(ImportMenuLabel(static_cast<ImportFormat>(code), p.Settings.Separator) + "   ");
-      c.TextBackground(LightGrey);
-      c.WriteLn();
-    }
-    c.GotoXY(2, 3 + choice);
-    const uint8_t key = UpCase(c.ReadKey());
-    if (key == 'H' && choice > 0) --choice;
-    if (key == 'P' && choice < 3) ++choice;
-    if (key == 13) break;
-    if (key == 27) {
-      choice = remembered;
-      break;
-    }
-  }
-  ClosePopup(p);
-  OpenPopup(p, 10, 10, 50, 3);
-  return static_cast<ImportFormat>(choice);
-}
-
 // --- ImportReader ---
 
-std::string ImportReader::Open(const std::string& path) {
-  file_.reset();
-  memory_ = {};
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return dosfs::Reason(errno != 0 ? errno : ENOENT);
-  // The reader keeps its own buffer; a second one in stdio would only copy twice.
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  file_.reset(f);
-  if (buffer_.size() != kChunk) buffer_.resize(kChunk);
-  return Rewind() ? std::string() : ReadError();
+void ImportReader::Open(ByteSource& source) {
+  source_ = &source;
+  Restart();
 }
 
 void ImportReader::OpenMemory(std::span<const unsigned char> bytes) {
-  file_.reset();
-  memory_ = bytes;
-  Rewind();
+  memory_ = MemoryBytes(bytes);
+  Open(memory_);
 }
 
 bool ImportReader::Rewind() {
+  if (source_ == nullptr || !source_->Rewind()) {
+    ended_ = true;
+    cur_ = end_;
+    return false;
+  }
+  Restart();
+  return true;
+}
+
+void ImportReader::Restart() {
   line_ = 1;
   saturated_ = 0;
-  readError_ = 0;
   bytesRead_ = 0;
-  if (file_) {
-    cur_ = end_ = buffer_.data();
-    ended_ = false;
-    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
-      readError_ = errno != 0 ? errno : EIO;
-      ended_ = true;
-      return false;
-    }
-    return true;
-  }
-  // In memory the whole text is one piece, cut at its first 1Ah.
-  cur_ = memory_.data();
-  const void* stop = memory_.empty() ? nullptr : std::memchr(cur_, kEndOfText, memory_.size());
-  end_ = stop != nullptr ? static_cast<const unsigned char*>(stop) : cur_ + memory_.size();
-  ended_ = true;
-  return true;
+  cur_ = end_ = nullptr;
+  ended_ = false;
 }
 
 bool ImportReader::Fill() {
   if (ended_) return false;
-  errno = 0;
-  const size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-  if (n == 0) {
-    if (std::ferror(file_.get())) readError_ = errno != 0 ? errno : EIO;
+  const std::span<const unsigned char> piece = source_->Next();
+  if (piece.empty()) {
     ended_ = true;
     return false;
   }
-  bytesRead_ += static_cast<int64_t>(n);
-  cur_ = buffer_.data();
+  bytesRead_ += static_cast<int64_t>(piece.size());
+  cur_ = piece.data();
   // Nothing after a 1Ah belongs to the text: cut the piece there and read no more.
-  const void* stop = std::memchr(cur_, kEndOfText, n);
+  const void* stop = std::memchr(cur_, kEndOfText, piece.size());
   if (stop != nullptr) {
     end_ = static_cast<const unsigned char*>(stop);
     ended_ = true;
   } else {
-    end_ = cur_ + n;
+    end_ = cur_ + piece.size();
   }
   return cur_ != end_;
 }
 
-std::string ImportReader::ReadError() const {
-  return readError_ == 0 ? std::string() : dosfs::Reason(readError_);
-}
+std::string ImportReader::ReadError() const { return source_ == nullptr ? std::string() : source_->Failure(); }
 
 void ImportReader::SkipLineEnd() {
   const int c = Peek();

@@ -2,16 +2,14 @@
 // What Import and Bin-Import share about a foreign input file: telling its kind from its
 // first line, the " Import from :" chooser, and the reading of one data line as a pair of
 // 16-bit integers. Input text is read by its own rules here: a line ends at CR (an LF right
-// after it belongs to it) or at a lone LF, and the byte 1Ah ends the text.
+// after it belongs to it) or at a lone LF, and the byte 1Ah ends the text. The bytes come
+// from a ByteSource that the caller opens.
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "program.h"
+#include "common/bytes.h"
 
 // The kind of input file; the code is also its line in the chooser.
 enum class ImportFormat : int { Veldmark = 0, Blank = 1, Separated = 2, Lotus = 3, Unknown = 9 };
@@ -100,26 +98,23 @@ ImportFormat DetectImportFormat(std::string_view firstLine, char separator);
 
 // The chooser's line for a code: 11 characters.
 std::string ImportMenuLabel(ImportFormat format, char separator);
-// The " Import from :" chooser, starting at the detected code (not Unknown); returns the
-// code settled on. Leaves a fresh frame (10, 10, 50, 3) open.
-ImportFormat ChooseImportFormat(Program& p, ImportFormat detected);
 
 struct DataPoint {
   int16_t x = 0, y = 0;
 };
 
-// A text input read from a file or from memory, in pieces of a fixed size.
+// A text input read from a ByteSource (a file, memory) in the pieces it comes in.
 class ImportReader {
  public:
   ImportReader() = default;
   ImportReader(const ImportReader&) = delete;
   ImportReader& operator=(const ImportReader&) = delete;
 
-  // Empty string on success, else a short reason.
-  std::string Open(const std::string& path);
+  // Reads source from where it stands; source must outlive the reading.
+  void Open(ByteSource& source);
   void OpenMemory(std::span<const unsigned char> bytes);
-  // Back to the first byte. False when the file cannot be read again.
-  bool Rewind();
+  // Back to the first byte. False when the source cannot be read again.
+  [[nodiscard]] bool Rewind();
 
   // At the end of the text: its physical end, or 1Ah as the next byte.
   bool AtEnd() { return Peek() < 0; }
@@ -137,7 +132,7 @@ class ImportReader {
 
   // Lines of exactly two plain decimals, one blank or tab between them, each ended by its
   // line end, read whole as the whitespace reader would read them, while they lie inside
-  // the buffer: how many were read; it stops at the first line of another shape.
+  // the current piece: how many were read; it stops at the first line of another shape.
   size_t ReadPlainPairs(std::span<DataPoint> points);
 
   // The 1-based line the reader is in.
@@ -145,9 +140,9 @@ class ImportReader {
   // How many numbers read so far lay outside -32768..32767 and were cut to the limit.
   int64_t Saturated() const { return saturated_; }
   void CountSaturated() { ++saturated_; }
-  // The reason a read of the file failed, empty when none did.
+  // The reason a read of the source failed, empty when none did.
   std::string ReadError() const;
-  // Bytes fetched from the file since it was opened or rewound, for a progress display.
+  // Bytes fetched from the source since it was opened or rewound, for a progress display.
   int64_t BytesRead() const { return bytesRead_; }
 
  private:
@@ -157,17 +152,13 @@ class ImportReader {
   }
   bool Fill();
   void SkipLineEnd();
+  void Restart();
 
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
-  std::vector<unsigned char> buffer_;
-  std::span<const unsigned char> memory_;
+  ByteSource* source_ = nullptr;
+  MemoryBytes memory_;
   const unsigned char* cur_ = nullptr;
   const unsigned char* end_ = nullptr;
-  bool ended_ = true;  // nothing more to fill: the end of the file or a 1Ah was met
-  int readError_ = 0;
+  bool ended_ = true;  // nothing more to fill: the end of the source or a 1Ah was met
   int64_t line_ = 1;
   int64_t saturated_ = 0;
   int64_t bytesRead_ = 0;

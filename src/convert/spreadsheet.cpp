@@ -1,12 +1,5 @@
 #include "convert/spreadsheet.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <vector>
-
-#include "platform/dosfs.h"
-
 bool SpreadsheetScanner::Feed(std::span<const unsigned char> bytes) {
   if (Overflow()) return false;
   size_t i = 0;
@@ -44,30 +37,17 @@ SpectrumData SpreadsheetScanner::Spectrum() const {
   return s;
 }
 
-SpreadsheetResult ReadSpreadsheet(const std::string& path, SpectrumData& spectrum) {
+SpreadsheetResult ReadSpreadsheet(ByteSource& source, SpectrumData& spectrum) {
   SpreadsheetResult result;
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  errno = 0;
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    result.error = dosfs::Reason(errno != 0 ? errno : ENOENT);
-    return result;
-  }
   SpreadsheetScanner scanner;
-  std::vector<unsigned char> chunk(size_t{1} << 16);
   for (;;) {
-    errno = 0;
-    const size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (n == 0) {
-      if (std::ferror(file.get())) {
-        result.error = dosfs::Reason(errno != 0 ? errno : EIO);
-        return result;
-      }
-      break;  // the physical end: the scan is over, and a cell cut short by it is no cell
+    const std::span<const unsigned char> piece = source.Next();
+    if (piece.empty()) {
+      result.error = source.Failure();
+      if (!result.error.empty()) return result;
+      break;  // the end: the scan is over, and a cell cut short by it is no cell
     }
-    if (!scanner.Feed(std::span(chunk.data(), n))) break;
+    if (!scanner.Feed(piece)) break;
   }
   spectrum = scanner.Spectrum();
   result.cells = scanner.Cells() < MaxSpreadsheetCells ? scanner.Cells() : MaxSpreadsheetCells;

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-#include "program.h"
+#include "common/bytes.h"
+#include "spectrum/spectrum.h"
 
 constexpr int MaxSpreadsheetCells = 2 * MaxPoints;
 
@@ -40,7 +41,8 @@ struct SpreadsheetResult {
   bool overflow = false;  // more than 840 cells: only the first 420 points were taken
 };
 
-// Reads the WK1 file at a POSIX path into spectrum; spectrum is untouched on an error.
-// Only the physical end of the file ends the scan: a 1Ah inside it is a byte like any
-// other, since columns, rows and values of 26 hold one.
-SpreadsheetResult ReadSpreadsheet(const std::string& path, SpectrumData& spectrum);
+// Reads the WK1 bytes of source from where it stands into spectrum; spectrum is untouched
+// when reading fails (error holds the source's Failure). Only the end of the bytes ends the
+// scan: a 1Ah inside them is a byte like any other, since columns, rows and values of 26
+// hold one.
+SpreadsheetResult ReadSpreadsheet(ByteSource& source, SpectrumData& spectrum);

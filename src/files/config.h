@@ -4,7 +4,7 @@
 
 #include "program.h"
 
-class TextReader;
+class TextScanner;
 
 constexpr const char* ConfigFileName = "MOLVIRA.CFG";
 
@@ -13,6 +13,7 @@ void ReadConfiguration(Program& p);
 // Options > Save conf.: writes the file; shows nothing unless the write fails.
 void SaveConfiguration(Program& p);
 
-// The file's reading and writing without the console, line for line.
-void ParseConfiguration(TextReader& in, Program& p);
+// The file's text read into the program's settings, model and shell (the video mode applied),
+// and the text written from them.
+void ParseConfiguration(TextScanner& in, Program& p);
 std::string FormatConfiguration(const Program& p);

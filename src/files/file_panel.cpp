@@ -19,7 +19,7 @@ constexpr char kCutMark = '\x10';
 constexpr std::string_view kSpectrumPattern = "*.VLM";
 
 std::string InDataPath(const Program& p, std::string_view name) {
-  return p.Settings.DataPath + "\\" + std::string(name);
+  return DataFilePath(p.Settings, name);
 }
 
 // Writes the name of place n (1..52) when filled places are in use. A name may run on to

@@ -8,8 +8,6 @@
 
 namespace {
 
-std::string InDataPath(const Program& p, const std::string& name) { return p.Settings.DataPath + "\\" + name; }
-
 // The credits shown for the hidden name at the Load prompt.
 constexpr const char* kCredits[3] = {
     " VELDMARK 1.0 - spectra of up to 420 channels",
@@ -43,41 +41,8 @@ std::string BackupName(const std::string& name) {
 
 SpectrumReadResult ReadSpectrumFile(const std::string& path, SpectrumData& spectrum) {
   TextReader in;
-  if (!in.Open(path)) return {SpectrumReadStatus::NotFound};
-  std::string header;
-  for (int i = 0; i < 7; ++i) {
-    const int ch = in.ReadChar();
-    if (ch < 0) break;
-    header += static_cast<char>(ch);
-  }
-  if (header != "MOLVIRA") return {SpectrumReadStatus::BadHeader};
-
-  SpectrumData read;
-  int count = 0;
-  // Blank lines at the end give no extra point: only a number starts one.
-  while (count < MaxPoints && !in.SeekEof()) {
-    const int line = in.LineNumber();
-    const auto x = ParseInt16(in.ReadToken());
-    if (!x) return {SpectrumReadStatus::BadNumber, line};
-    const int yLine = in.LineNumber();
-    const std::string yText = in.ReadToken();
-    const auto y = yText.empty() ? std::optional<int16_t>(0) : ParseInt16(yText);
-    if (!y) return {SpectrumReadStatus::BadNumber, yLine};
-    ++count;
-    read.XData[count] = *x;
-    read.YData[count] = *y;
-    in.SkipLine();
-  }
-  read.PointCount = static_cast<int16_t>(count);
-  spectrum = read;
-  return {SpectrumReadStatus::Ok};
-}
-
-std::string FormatSpectrumFile(const SpectrumData& spectrum) {
-  std::string out = "MOLVIRA\r\n";
-  for (int i = 1; i <= spectrum.PointCount; ++i)
-    out += FormatInt(spectrum.XData[i]) + " " + FormatInt(spectrum.YData[i]) + "\r\n";
-  return out;
+  if (const int error = in.OpenFile(path); error != 0) return {SpectrumReadStatus::NotFound, 0, error};
+  return ParseSpectrum(in, spectrum);
 }
 
 void LoadSpectrum(Program& p) {
@@ -94,7 +59,7 @@ void LoadSpectrum(Program& p) {
     while (!c.WaitForKey(60 * 1000)) {
     }
   }
-  const auto path = dosfs::FindFile(InDataPath(p, p.Files.NameInput));
+  const auto path = dosfs::FindFile(DataFilePath(p.Settings, p.Files.NameInput));
   if (!path) {
     LoadFailed(p, " File not found ...");
   } else {
@@ -128,7 +93,7 @@ void SaveSpectrum(Program& p, std::string s) {
 
   // "X." is the file X for the search, the backup and the write alike, so that no step
   // acts on another file than the one the search found.
-  const std::string typed = dosfs::WithoutEmptyExtension(InDataPath(p, s));
+  const std::string typed = dosfs::WithoutEmptyExtension(DataFilePath(p.Settings, s));
   const dosfs::SearchResult found = dosfs::FindFiles(typed);
   const auto target = dosfs::Resolve(typed);
   // A wildcard would make the search stand for other files than the one to be written.

@@ -1,19 +1,13 @@
 #pragma once
-// The spectrum file: a "MOLVIRA" header line, then one "X Y" line per point, CR LF ends.
+// The spectrum file on disk: reading it, and File > Load, Save and New.
 #include <string>
 
 #include "program.h"
-
-enum class SpectrumReadStatus { Ok, NotFound, BadHeader, BadNumber };
-
-struct SpectrumReadResult {
-  SpectrumReadStatus status = SpectrumReadStatus::NotFound;
-  int badLine = 0;  // the line of the number that did not read (BadNumber)
-};
+#include "spectrum/spectrum_text.h"
 
 // Reads the file at a POSIX path into spectrum; spectrum is left untouched unless it is Ok.
+// NotFound carries the errno value of the failed open.
 SpectrumReadResult ReadSpectrumFile(const std::string& path, SpectrumData& spectrum);
-std::string FormatSpectrumFile(const SpectrumData& spectrum);
 
 // File > Load: asks for a name in DataPath and replaces the spectrum; sets NameInput, LoadOk.
 void LoadSpectrum(Program& p);

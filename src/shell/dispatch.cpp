@@ -1,5 +1,6 @@
 #include "shell/dispatch.h"
 
+#include "commands/convert.h"
 #include "commands/create.h"
 #include "commands/data_editor.h"
 #include "commands/heading.h"
@@ -8,7 +9,6 @@
 #include "commands/subfiles.h"
 #include "commands/xdata.h"
 #include "commands/ydata.h"
-#include "convert/convert_commands.h"
 #include "files/config.h"
 #include "files/file_panel.h"
 #include "files/options_dialog.h"

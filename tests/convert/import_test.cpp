@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "kit/kit.h"
+#include "common/byte_pieces.h"
+
 
 namespace {
 
@@ -39,28 +39,6 @@ TEST(IntegerText, Table) {
     EXPECT_EQ(r.value, c.value) << c.text;
     EXPECT_EQ(r.saturated, c.saturated) << c.text;
   }
-}
-
-// The first line as the import reads it, from a fixture file.
-std::string FirstLine(const std::string& fixture) {
-  ImportReader in;
-  EXPECT_EQ(in.Open(std::string(VELDMARK_FIXTURES) + "/import/" + fixture), "") << fixture;
-  return in.ReadLine(255);
-}
-
-TEST(DetectImportFormat, FixtureFiles) {
-  const struct {
-    const char* file;
-    ImportFormat expected;
-  } cases[] = {
-      {"own.vlm", ImportFormat::Veldmark},      {"own_blank.vlm", ImportFormat::Unknown},
-      {"blank_crlf.txt", ImportFormat::Blank},  {"blank_lf.txt", ImportFormat::Blank},
-      {"blank_cr.txt", ImportFormat::Blank},    {"single.txt", ImportFormat::Blank},
-      {"hex.txt", ImportFormat::Blank},         {"comma.txt", ImportFormat::Separated},
-      {"caption.txt", ImportFormat::Unknown},   {"aligned.txt", ImportFormat::Unknown},
-      {"tabbed.txt", ImportFormat::Unknown},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DetectImportFormat(FirstLine(c.file), ','), c.expected) << c.file;
 }
 
 TEST(DetectImportFormat, LineCases) {
@@ -190,81 +168,42 @@ TEST(ImportReader, SaturatedNumbersAreCounted) {
   EXPECT_EQ(in.Saturated(), 2);
 }
 
-TEST(ImportReader, PiecesOfTheFileJoinUp) {
-  // Lines across the boundary of the reader's pieces read as if the file were one piece.
-  ScratchDir dir;
+// Lines across the boundary of the pieces the bytes come in read as if they were one piece,
+// and a rewind reads them again from the start.
+TEST(ImportReader, PiecesOfAnySizeJoinUp) {
   std::string text;
   Points expected;
-  for (int i = 0; i < 60000; ++i) {
-    text += std::to_string(i % 30000) + (i % 2 ? "\r\n" : " ") + std::to_string(-(i % 1000)) + "\r\n";
-    expected.emplace_back(i % 30000, -(i % 1000));
+  for (int i = 0; i < 300; ++i) {
+    text += std::to_string(i * 97 - 9000) + (i % 3 ? " " : "\r\n") + std::to_string(-i) + (i % 2 ? "\n" : "\r\n");
+    expected.emplace_back(i * 97 - 9000, -i);
   }
-  WriteFile("big.txt", text);
+  for (size_t piece : {1u, 2u, 5u, 31u, 32u, 33u, 4096u}) {
+    PieceBytes bytes(text, piece);
+    ImportReader in;
+    in.Open(bytes);
+    for (int pass = 0; pass < 2; ++pass) {
+      Points got;
+      DataPoint pt;
+      while (!in.AtEnd()) {
+        ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt)) << piece;
+        got.emplace_back(pt.x, pt.y);
+      }
+      EXPECT_EQ(got, expected) << piece;
+      EXPECT_EQ(in.Line(), 401) << piece;  // 300 lines and 100 lines of X alone, then the end
+      EXPECT_EQ(in.BytesRead(), static_cast<int64_t>(text.size())) << piece;
+      ASSERT_TRUE(in.Rewind());
+    }
+  }
+}
+
+TEST(ImportReader, AFailedReadIsTold) {
+  PieceBytes bytes("1 2\r\n", 2, "input/output error");
   ImportReader in;
-  ASSERT_EQ(in.Open("big.txt"), "");
-  Points got;
+  in.Open(bytes);
   DataPoint pt;
-  while (!in.AtEnd()) {
-    ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
-    got.emplace_back(pt.x, pt.y);
-  }
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(in.Line(), 90001);
-}
-
-// --- the chooser ---
-
-TEST(ChooseImportFormat, DrawsTheFourLabelsWithTheChoiceOnGreen) {
-  Session s;
-  s.Configure();
-  s.Keys("x");  // redraws, then the script runs out while it waits
-  try {
-    ChooseImportFormat(s.p, ImportFormat::Separated);
-  } catch (const ScriptExhausted&) {
-  }
-  // Frame (42, 17, 14, 6): columns 42..56, rows 17..23.
-  EXPECT_EQ(s.Text(42, 17, 15), " Import from : ");
-  EXPECT_EQ(s.Text(42, 18, 15), std::string(15, ' '));
-  EXPECT_EQ(s.Text(42, 19, 15), " Veldmark      ");
-  EXPECT_EQ(s.Text(42, 20, 15), " xxxx yyyy     ");
-  EXPECT_EQ(s.Text(42, 21, 15), " xxxx,yyyy     ");
-  EXPECT_EQ(s.Text(42, 22, 15), " Lotus WK1     ");
-  for (int col = 42; col <= 55; ++col) {
-    EXPECT_EQ(s.Bg(col, 21), 2) << col;
-    EXPECT_EQ(s.Bg(col, 20), LightGrey) << col;
-    EXPECT_EQ(s.Fg(col, 21), Blue) << col;
-  }
-  EXPECT_EQ(s.Bg(56, 21), LightGrey);  // the label and its three blanks only
-  EXPECT_EQ(s.con.CursorCol(), 43);
-  EXPECT_EQ(s.con.CursorRow(), 21);
-}
-
-TEST(ChooseImportFormat, Keys) {
-  using F = ImportFormat;
-  const struct {
-    const char* keys;
-    F detected, expected;
-  } cases[] = {
-      {"{Enter}", F::Blank, F::Blank},
-      {"{Down}{Enter}", F::Blank, F::Separated},
-      {"{Down}{Down}{Down}{Enter}", F::Blank, F::Lotus},  // stops at the last line
-      {"{Up}{Up}{Enter}", F::Blank, F::Veldmark},
-      {"pp{Enter}", F::Veldmark, F::Separated},            // letters move it too
-      {"PH{Enter}", F::Veldmark, F::Veldmark},
-      {"{Down}{Esc}", F::Blank, F::Blank},                 // Esc gives back the detected one
-      {"{Up}{Up}{Esc}", F::Lotus, F::Lotus},
-      {"xq{Enter}", F::Lotus, F::Lotus},
-  };
-  for (const auto& c : cases) {
-    Session s;
-    s.Configure();
-    s.Keys(c.keys);
-    EXPECT_EQ(ChooseImportFormat(s.p, c.detected), c.expected) << c.keys;
-    // A fresh frame (10, 10, 50, 3) is left open for the conversion.
-    EXPECT_EQ(s.con.WindowLeft(), 10) << c.keys;
-    EXPECT_EQ(s.con.WindowBottom(), 13) << c.keys;
-    EXPECT_EQ(s.Bg(30, 20), Black) << c.keys;  // the chooser is gone
-  }
+  ASSERT_TRUE(ReadDataLine(ImportFormat::Blank, in, ',', pt));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadError(), "input/output error");
 }
 
 }  // namespace

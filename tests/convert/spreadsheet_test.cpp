@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "common/byte_pieces.h"
 #include "wk1_writer.h"
 
 namespace {
@@ -143,27 +143,25 @@ TEST(Spreadsheet, PiecesOfAnySizeGiveTheSameCells) {
   EXPECT_EQ(whole.PointCount, 20);
 }
 
-TEST(Spreadsheet, ReadsTheFileAndReplacesTheSpectrum) {
-  ScratchDir dir;
+TEST(Spreadsheet, ReadsTheBytesOfASourceAndReplacesTheSpectrum) {
   Wk1Writer w;
-  w.Bof().Integer(0, 0, 5).Integer(1, 0, 6).Eof();
-  WriteFile("sheet.wk1", w.bytes());
-  SpectrumData s = MakeSpectrum({{1, 1}, {2, 2}, {3, 3}});
-  const SpreadsheetResult r = ReadSpreadsheet("sheet.wk1", s);
+  w.Bof().Integer(0, 0, 5).Integer(1, 0, 6).Integer(0, 1, 7).Eof();
+  SpectrumData s;
+  s.PointCount = 3;
+  s.XData[3] = s.YData[2] = 9;
+  PieceBytes bytes(w.bytes(), 4);
+  const SpreadsheetResult r = ReadSpreadsheet(bytes, s);
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.cells, 2);
-  EXPECT_FALSE(r.overflow);
-  EXPECT_EQ(s.PointCount, 1);
-  EXPECT_EQ(s.XData[1], 5);
-  EXPECT_EQ(s.YData[1], 6);
-  EXPECT_EQ(s.XData[2] | s.YData[2] | s.XData[3], 0);  // nothing of the old spectrum is left
+  EXPECT_EQ(r.cells, 3);
+  EXPECT_EQ(s.PointCount, 2);
+  EXPECT_EQ(s.XData[2], 7);
+  EXPECT_EQ(s.YData[2], 0);
+  EXPECT_EQ(s.XData[3], 0);  // nothing of the old spectrum is left
 
-  // A text file holds no cells: an empty spectrum. A missing file changes nothing.
-  WriteFile("text.txt", "1 2\r\n3 4\r\n");
-  EXPECT_EQ(ReadSpreadsheet("text.txt", s).error, "");
-  EXPECT_EQ(s.PointCount, 0);
-  s = MakeSpectrum({{1, 1}});
-  EXPECT_NE(ReadSpreadsheet("none.wk1", s).error, "");
+  // A read that breaks off leaves the spectrum as it was.
+  PieceBytes broken(w.bytes(), 4, "input/output error");
+  s.PointCount = 1;
+  EXPECT_EQ(ReadSpreadsheet(broken, s).error, "input/output error");
   EXPECT_EQ(s.PointCount, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "convert/convert_commands.h"
+#include "commands/convert.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "common/numbers.h"
 #include "harness.h"
 #include "kit/kit.h"
-#include "wk1_writer.h"
+#include "convert/wk1_writer.h"
 
 namespace {
 
@@ -54,32 +54,6 @@ std::string Spectrum(std::initializer_list<std::pair<int, int>> points) {
 // The frame (10, 10, 50, 3) row by row, as it was at a pause.
 std::string FrameRowAtPause(const Session& s, size_t pause, int frameRow) {
   return s.PauseRow(pause, 9 + frameRow).substr(9, 51);
-}
-
-TEST(ConvertedName, Table) {
-  const struct {
-    const char* input;
-    const char* import;
-    const char* bin;
-    const char* make;
-  } cases[] = {
-      {"DATA.TXT", "DATA.VLM", "DATA.BIN", "DATA.VLM"},
-      {"data.txt", "data.VLM", "data.BIN", "data.VLM"},
-      {"DATA", "VLM", "BIN", "VLM"},          // no ".": an empty base
-      {"DATA.", "DATA.VLM", "DATA.BIN", "DATA.VLM"},
-      {"DATA.VLM", "XXX.VLM", "DATA.BIN", "xxx.VLM"},
-      {"data.vlm", "XXX.VLM", "data.BIN", "xxx.VLM"},  // letter case ignored
-      {"data.Bin", "data.VLM", "XXX.BIN", "data.VLM"},
-      {"VLMDATA", "XXX.VLM", "BIN", "xxx.VLM"},   // no ".": the first three characters are the extension
-      {"binfile", "VLM", "XXX.BIN", "VLM"},
-      {"A.TXT.VLM", "A.VLM", "A.BIN", "A.VLM"},   // everything after the first "." is the extension
-      {".VLM", "XXX.VLM", ".BIN", "xxx.VLM"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ConvertedName(c.input, "VLM", "XXX.VLM"), c.import) << c.input;
-    EXPECT_EQ(ConvertedName(c.input, "BIN", "XXX.BIN"), c.bin) << c.input;
-    EXPECT_EQ(ConvertedName(c.input, "VLM", "xxx.VLM"), c.make) << c.input;
-  }
 }
 
 // --- Import ---
@@ -532,6 +506,61 @@ TEST(MakeData, XBeyond16BitsIsCut) {
   EXPECT_EQ(ReadFile("data/IN.VLM"), Spectrum({{0, 1}, {20000, 2}, {32767, 3}, {32767, 4}}));
   ASSERT_EQ(s.con.Tones().size(), 1u);
   EXPECT_EQ(s.con.Tones()[0].hz, 400);
+}
+
+// --- the chooser ---
+
+TEST(ChooseImportFormat, DrawsTheFourLabelsWithTheChoiceOnGreen) {
+  Session s;
+  s.Configure();
+  s.Keys("x");  // redraws, then the script runs out while it waits
+  try {
+    ChooseImportFormat(s.p, ImportFormat::Separated);
+  } catch (const ScriptExhausted&) {
+  }
+  // Frame (42, 17, 14, 6): columns 42..56, rows 17..23.
+  EXPECT_EQ(s.Text(42, 17, 15), " Import from : ");
+  EXPECT_EQ(s.Text(42, 18, 15), std::string(15, ' '));
+  EXPECT_EQ(s.Text(42, 19, 15), " Veldmark      ");
+  EXPECT_EQ(s.Text(42, 20, 15), " xxxx yyyy     ");
+  EXPECT_EQ(s.Text(42, 21, 15), " xxxx,yyyy     ");
+  EXPECT_EQ(s.Text(42, 22, 15), " Lotus WK1     ");
+  for (int col = 42; col <= 55; ++col) {
+    EXPECT_EQ(s.Bg(col, 21), 2) << col;
+    EXPECT_EQ(s.Bg(col, 20), LightGrey) << col;
+    EXPECT_EQ(s.Fg(col, 21), Blue) << col;
+  }
+  EXPECT_EQ(s.Bg(56, 21), LightGrey);  // the label and its three blanks only
+  EXPECT_EQ(s.con.CursorCol(), 43);
+  EXPECT_EQ(s.con.CursorRow(), 21);
+}
+
+TEST(ChooseImportFormat, Keys) {
+  using F = ImportFormat;
+  const struct {
+    const char* keys;
+    F detected, expected;
+  } cases[] = {
+      {"{Enter}", F::Blank, F::Blank},
+      {"{Down}{Enter}", F::Blank, F::Separated},
+      {"{Down}{Down}{Down}{Enter}", F::Blank, F::Lotus},  // stops at the last line
+      {"{Up}{Up}{Enter}", F::Blank, F::Veldmark},
+      {"pp{Enter}", F::Veldmark, F::Separated},            // letters move it too
+      {"PH{Enter}", F::Veldmark, F::Veldmark},
+      {"{Down}{Esc}", F::Blank, F::Blank},                 // Esc gives back the detected one
+      {"{Up}{Up}{Esc}", F::Lotus, F::Lotus},
+      {"xq{Enter}", F::Lotus, F::Lotus},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.Configure();
+    s.Keys(c.keys);
+    EXPECT_EQ(ChooseImportFormat(s.p, c.detected), c.expected) << c.keys;
+    // A fresh frame (10, 10, 50, 3) is left open for the conversion.
+    EXPECT_EQ(s.con.WindowLeft(), 10) << c.keys;
+    EXPECT_EQ(s.con.WindowBottom(), 13) << c.keys;
+    EXPECT_EQ(s.Bg(30, 20), Black) << c.keys;  // the chooser is gone
+  }
 }
 
 // --- from the menu ---

@@ -1,22 +1,15 @@
-#include "convert/convert_commands.h"
+#include "commands/convert.h"
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 
+#include "commands/convert_files.h"
 #include "common/numbers.h"
-#include "convert/conversion.h"
-#include "convert/import.h"
-#include "convert/spreadsheet.h"
-#include "platform/atomic_writer.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
 
 namespace {
 
-std::string InDataPath(const Program& p, std::string_view name) {
-  return p.Settings.DataPath + "\\" + std::string(name);
-}
+constexpr int kGreen = 2;
 
 bool IsQuit(std::string_view answer) { return answer == "q" || answer == "Q"; }
 
@@ -43,29 +36,12 @@ void ReportSaturated(Program& p, int64_t count) {
   if (count > 0) Report(p, 400, " Numbers cut to -32768..32767 : " + FormatInt(count));
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
-bool EntryExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
 using Output = ConversionTarget;
 
 Output ChooseOutput(const Program& p, std::string_view answer, const std::string& inputPath,
                     std::string_view extension, std::string_view fixedName) {
-  return ChooseConversionTarget(answer, inputPath, extension, fixedName,
-                                [&p](const std::string& name) { return dosfs::Resolve(InDataPath(p, name)); });
-}
-
-// Saturate16, counting the values it cuts.
-int16_t Saturate(int64_t v, int64_t& saturated) {
-  const int16_t s = Saturate16(v);
-  saturated += s != v;
-  return s;
+  const auto where = [&p](const std::string& name) { return dosfs::Resolve(DataFilePath(p.Settings, name)); };
+  return ChooseConversionTarget(answer, inputPath, extension, fixedName, where);
 }
 
 // The points Bin-Import shows in its frame as it goes. The frame starts empty and every
@@ -107,7 +83,7 @@ class FrameEcho : public ConversionSink {
 };
 
 // Opens the input and reads its first line; false (after saying why) when it cannot be read.
-bool OpenInput(Program& p, ImportReader& in, const std::string& path, std::string_view answer,
+bool OpenInput(Program& p, ImportFile& in, const std::string& path, std::string_view answer,
                std::string& firstLine) {
   const std::string error = in.Open(path);
   if (!error.empty()) {
@@ -118,19 +94,19 @@ bool OpenInput(Program& p, ImportReader& in, const std::string& path, std::strin
   return true;
 }
 
-bool OpenOutput(Program& p, dosfs::AtomicWriter& out, const Output& target) {
+bool OpenOutput(Program& p, OutputFile& out, PointLines& lines, const Output& target) {
   const std::string error = target.error.empty() ? out.Open(target.path) : target.error;
   if (!error.empty()) {
     Report(p, 300, " Cannot write ", target.name, " : " + error);
     return false;
   }
-  out.Write("MOLVIRA\r\n");
+  lines.Header();
   return true;
 }
 
 // The end of a conversion, and what the user is told of it.
-void Finish(Program& p, ImportReader& in, dosfs::AtomicWriter& out, const Output& target, ConversionOutcome& o) {
-  FinishConversion(in, out, o);
+void Finish(Program& p, OutputFile& out, const Output& target, ConversionOutcome& o) {
+  FinishConversion(out, o);
   if (o.badLine > 0)
     Report(p, 300, " Bad number in line " + FormatInt(o.badLine) + " : nothing written");
   else if (!o.readError.empty())
@@ -143,47 +119,35 @@ void Finish(Program& p, ImportReader& in, dosfs::AtomicWriter& out, const Output
 
 }  // namespace
 
-std::string ConvertedName(std::string_view inputName, std::string_view extension,
-                          std::string_view fixedName) {
-  const size_t dot = inputName.find('.');
-  const std::string_view base =
-      dot == std::string_view::npos ? std::string_view() : inputName.substr(0, dot + 1);
-  const std::string_view own =
-      dot == std::string_view::npos ? inputName.substr(0, 3) : inputName.substr(dot + 1);
-  bool same = own.size() == extension.size();
-  for (size_t i = 0; same && i < own.size(); ++i)
-    same = UpCase(static_cast<uint8_t>(own[i])) == UpCase(static_cast<uint8_t>(extension[i]));
-  return same ? std::string(fixedName) : std::string(base) + std::string(extension);
-}
-
-ConversionTarget ChooseConversionTarget(std::string_view inputName, const std::string& inputPath,
-                                        std::string_view extension, std::string_view fixedName,
-                                        const std::function<std::optional<std::string>(const std::string&)>& where) {
-  ConversionTarget out;
-  out.name = ConvertedName(inputName, extension, fixedName);
-  const auto path = where(out.name);
-  if (!path) {
-    out.error = "no such folder";
-    return out;
-  }
-  if (!SameFile(*path, inputPath)) {
-    out.path = *path;
-    return out;
-  }
-  const size_t dot = out.name.find('.');
-  const std::string stem = out.name.substr(0, dot);
-  const std::string tail = dot == std::string::npos ? std::string() : out.name.substr(dot);
-  for (int n = 1; n <= 9999; ++n) {
-    const std::string candidate = stem + FormatInt(n) + tail;
-    const auto candidatePath = where(candidate);
-    if (candidatePath && !EntryExists(*candidatePath)) {
-      out.name = candidate;
-      out.path = *candidatePath;
-      return out;
+ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
+  Console& c = p.con;
+  const int remembered = static_cast<int>(detected);
+  int choice = remembered;
+  OpenPopup(p, 42, 17, 14, 6);
+  for (;;) {
+    c.TextBackground(LightGrey);
+    c.ClrScr();
+    c.WriteLn(" Import from :");
+    c.WriteLn();
+    for (int code = 0; code <= 3; ++code) {
+      c.TextBackground(code == choice ? kGreen : LightGrey);
+      c.Write(ImportMenuLabel(static_cast<ImportFormat>(code), p.Settings.Separator) + "   ");
+      c.TextBackground(LightGrey);
+      c.WriteLn();
+    }
+    c.GotoXY(2, 3 + choice);
+    const uint8_t key = UpCase(c.ReadKey());
+    if (key == 'H' && choice > 0) --choice;
+    if (key == 'P' && choice < 3) ++choice;
+    if (key == 13) break;
+    if (key == 27) {
+      choice = remembered;
+      break;
     }
   }
-  out.error = "no free name";
-  return out;
+  ClosePopup(p);
+  OpenPopup(p, 10, 10, 50, 3);
+  return static_cast<ImportFormat>(choice);
 }
 
 void ImportCommand(Program& p, ImportMode mode) {
@@ -200,7 +164,7 @@ void ImportCommand(Program& p, ImportMode mode) {
     if (bin < 1) bin = p.Settings.BinDimension;
     if (bin < 1) bin = 1;  // a group needs a line
   }
-  const auto input = dosfs::FindFile(InDataPath(p, answer));
+  const auto input = dosfs::FindFile(DataFilePath(p.Settings, answer));
   if (!input) {
     NotFound(p);
     ClosePopup(p);
@@ -218,7 +182,7 @@ void ImportCommand(Program& p, ImportMode mode) {
   c.WriteVerbatim(target.name);
   c.WriteLn();
 
-  ImportReader in;
+  ImportFile in;
   std::string firstLine;
   if (!OpenInput(p, in, *input, answer, firstLine)) {
     ClosePopup(p);
@@ -228,7 +192,7 @@ void ImportCommand(Program& p, ImportMode mode) {
   if (format != ImportFormat::Unknown) format = ChooseImportFormat(p, format);
 
   if (format == ImportFormat::Lotus) {
-    const SpreadsheetResult r = ReadSpreadsheet(*input, p.Spectrum);
+    const SpreadsheetResult r = ReadSpreadsheetFile(*input, p.Spectrum);
     if (!r.error.empty())
       Report(p, 300, " Cannot read ", answer, " : " + r.error);
     else if (r.overflow)
@@ -262,15 +226,16 @@ void ImportCommand(Program& p, ImportMode mode) {
     ClosePopup(p);
     return;
   }
-  dosfs::AtomicWriter out;
-  if (!OpenOutput(p, out, target)) {
+  OutputFile out;
+  PointLines lines(out);
+  if (!OpenOutput(p, out, lines, target)) {
     ClosePopup(p);
     return;
   }
   FrameEcho echo(c);
-  ConversionOutcome o = ConvertDataLines(in, format, p.Settings.Separator, binMode ? bin : 0, out, echo);
+  ConversionOutcome o = ConvertDataLines(in, format, p.Settings.Separator, binMode ? bin : 0, lines, echo);
   if (o.badLine == 0) echo.Flush();
-  Finish(p, in, out, target, o);
+  Finish(p, out, target, o);
   ClosePopup(p);
 }
 
@@ -280,7 +245,7 @@ void MakeDataCommand(Program& p, MakeMode mode) {
   c.WriteLn();
   c.Write(" File name ? (Q to Quit): ");
   const std::string answer = c.ReadLine(255);
-  const auto input = dosfs::FindFile(InDataPath(p, answer));
+  const auto input = dosfs::FindFile(DataFilePath(p.Settings, answer));
   if (!input) {
     NotFound(p);
     ClosePopup(p);
@@ -297,7 +262,7 @@ void MakeDataCommand(Program& p, MakeMode mode) {
   c.WriteVerbatim(target.name);
   c.WriteLn();
 
-  ImportReader in;
+  ImportFile in;
   std::string firstLine;
   if (!OpenInput(p, in, *input, answer, firstLine)) {
     ClosePopup(p);
@@ -309,8 +274,9 @@ void MakeDataCommand(Program& p, MakeMode mode) {
     ClosePopup(p);
     return;
   }
-  dosfs::AtomicWriter out;
-  if (!OpenOutput(p, out, target)) {
+  OutputFile out;
+  PointLines lines(out);
+  if (!OpenOutput(p, out, lines, target)) {
     ClosePopup(p);
     return;
   }
@@ -320,23 +286,7 @@ void MakeDataCommand(Program& p, MakeMode mode) {
   c.Write(mode == MakeMode::YData ? " New Y-Data : " : " Step : ");
   EditInteger(p, value);
 
-  ConversionOutcome o;
-  int64_t x = 0;
-  while (!in.AtEnd()) {
-    int16_t v = 0;
-    if (in.ReadInteger(v) == ImportReader::Token::Bad) {
-      o.badLine = in.Line();
-      break;
-    }
-    in.SkipLine();
-    if (mode == MakeMode::YData) {
-      WritePoint(out, v, value);
-    } else {
-      WritePoint(out, Saturate(x, o.saturated), v);
-      x += value;
-    }
-  }
-  o.saturated += in.Saturated();
-  Finish(p, in, out, target, o);
+  ConversionOutcome o = MakeDataLines(in, mode, value, lines);
+  Finish(p, out, target, o);
   ClosePopup(p);
 }

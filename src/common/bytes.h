@@ -1,0 +1,51 @@
+#pragma once
+// Bytes in and out without saying where they come from or go: the readers and writers of
+// the file formats take these, so that they work the same on a file, on memory or on
+// anything a caller supplies, and never touch the file system themselves.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Bytes that come in pieces, first to last.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next piece, empty at the end (or when reading failed: see Failure). The piece
+  // stays valid until the next call.
+  virtual std::span<const unsigned char> Next() = 0;
+  // Back to the first byte; false when the source cannot go back.
+  [[nodiscard]] virtual bool Rewind() = 0;
+  // Why reading stopped short, empty when it did not.
+  virtual std::string Failure() const { return {}; }
+};
+
+// Bytes that are all in memory already: one piece.
+class MemoryBytes : public ByteSource {
+ public:
+  MemoryBytes() = default;
+  explicit MemoryBytes(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+  explicit MemoryBytes(std::string_view text)
+      : bytes_(reinterpret_cast<const unsigned char*>(text.data()), text.size()) {}
+
+  std::span<const unsigned char> Next() override {
+    if (given_) return {};
+    given_ = true;
+    return bytes_;
+  }
+  bool Rewind() override {
+    given_ = false;
+    return true;
+  }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  bool given_ = false;
+};
+
+// Where written bytes go, piece by piece.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The spectrum file's text: a "MOLVIRA" header line, then one "X Y" line per point, CR LF
+// line ends. Reading and writing here touch no file; the file commands hand the text in.
+#include <string>
+#include <string_view>
+
+#include "common/text_scanner.h"
+#include "spectrum/spectrum.h"
+
+enum class SpectrumReadStatus { Ok, NotFound, BadHeader, BadNumber };
+
+struct [[nodiscard]] SpectrumReadResult {
+  SpectrumReadStatus status = SpectrumReadStatus::NotFound;
+  int badLine = 0;    // the line of the number that did not read (BadNumber)
+  int openError = 0;  // why the file did not open, an errno value (NotFound from a file only)
+};
+
+// Reads a spectrum from the text in: the first 7 characters must be "MOLVIRA", then up to
+// 420 points, two numbers each, the rest of each point's line skipped. spectrum is left
+// untouched unless the result is Ok; never NotFound.
+SpectrumReadResult ParseSpectrum(TextScanner& in, SpectrumData& spectrum);
+SpectrumReadResult ParseSpectrumText(std::string_view text, SpectrumData& spectrum);
+
+// The file's text for the points 1..PointCount.
+std::string FormatSpectrumFile(const SpectrumData& spectrum);
