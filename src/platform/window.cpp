@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <deque>
 #include <string_view>
 
 #include "platform/audio.h"
 #include "platform/cell_font.h"
+#include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "platform/terminal_detail.h"
@@ -368,13 +368,7 @@ void WindowBackend::Sleep(int ms) {
   }
 }
 
-TimeOfDay WindowBackend::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
-}
+TimeOfDay WindowBackend::Now() { return LocalTimeOfDay(); }
 
 void WindowBackend::Shutdown(const TextScreen& lastScreen) {
   if (!open_) return;
