@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "kit/saver.h"
+#include "platform/keys.h"
 
 uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
@@ -69,8 +70,8 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
   const int y = c.WhereY();
   for (;;) {
     const uint8_t key = c.ReadKey();
-    if (key == 13) break;
-    if (key != 8) {
+    if (key == key::Enter) break;
+    if (key != key::Backspace) {
       ++x;
       if (text.size() < maxLength) text.push_back(static_cast<char>(key));
     } else if (!text.empty()) {
@@ -79,10 +80,10 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
     }
     if (graphicsEcho) {
       Graphics& g = p.gfx;
-      if (key != 8) g.OutTextXY(kEchoCell * x, kEchoCell * y, std::string(1, static_cast<char>(key)));
+      if (key != key::Backspace) g.OutTextXY(kEchoCell * x, kEchoCell * y, std::string(1, static_cast<char>(key)));
       g.Bar(kEchoCell * (x + 1), kEchoCell * y, kEchoCell * (x + 2), kEchoCell * (y + 2));
     } else {
-      if (key == 8)
+      if (key == key::Backspace)
         c.Write("\b");
       else
         c.WriteVerbatim(std::string(1, static_cast<char>(key)));

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/colours.h"
 #include "platform/framebuffer.h"
 
 class Console;
@@ -128,9 +129,9 @@ class Graphics {
   Framebuffer fb_;
   bool driverRecognised_ = false;
   bool open_ = false;
-  uint8_t colour_ = 15;
+  uint8_t colour_ = White;
   FillStyle fillStyle_ = FillStyle::Solid;
-  uint8_t fillColour_ = 15;
+  uint8_t fillColour_ = White;
   int penX_ = 0, penY_ = 0;
   bool drawingLetters_ = false;  // while OutTextXY strokes its letters
 };

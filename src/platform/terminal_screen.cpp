@@ -75,7 +75,7 @@ void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
     int height = 0, width = 0;
     getmaxyx(stdscr, height, width);
     for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', 0x00});
+      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
     wnoutrefresh(stdscr);
     doupdate();
   }

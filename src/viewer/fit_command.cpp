@@ -8,6 +8,7 @@
 #include "fit/model_fit.h"
 #include "model/function.h"
 #include "kit/kit.h"
+#include "platform/keys.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -90,7 +91,7 @@ bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
   g.OutTextXY(10, 100, chi);
   for (size_t i = 0; i < lines.size(); ++i) g.OutTextXY(10, 120 + 16 * static_cast<int>(i), lines[i]);
   uint8_t key = ReadKeyIdle(p);
-  if (key == 0) ReadKeyIdle(p);  // an extended key answers as a whole
+  if (key == key::Extended) ReadKeyIdle(p);  // an extended key answers as a whole
   return UpCase(key) == 'Y';
 }
 

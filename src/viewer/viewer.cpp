@@ -10,6 +10,7 @@
 #include "model/function.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
+#include "platform/keys.h"
 #include "viewer/chi_square.h"
 #include "viewer/fit_command.h"
 #include "viewer/measures.h"
@@ -196,14 +197,14 @@ void ActOnViewerKey(Program& p, uint8_t key) {
   ViewerState& v = p.Viewer;
   if (p.Shell.ExtendedKeyPending) {
     switch (key) {
-      case 71: v.ViewLeftChannel = FirstChannel(p.Spectrum); break;                  // Home
-      case 79: v.ViewLeftChannel = LastChannel(p.Spectrum); break;                   // End
-      case 77: Pan(p, Rounded(10 / s.ZoomX) + 1); break;                             // Right
-      case 75: Pan(p, -Rounded(10 / s.ZoomX) - 1); break;                            // Left
-      case 73: Pan(p, Rounded(s.GraphWidth / (2 * s.ZoomX)) + 1); break;             // PgUp
-      case 81: Pan(p, -Rounded(s.GraphWidth / (2 * s.ZoomX)) - 1); break;            // PgDn
-      case 72: s.ZoomY *= 2; SetZoomTexts(s); break;                                 // Up
-      case 80: s.ZoomY /= 2; SetZoomTexts(s); break;                                 // Down
+      case scan::Home: v.ViewLeftChannel = FirstChannel(p.Spectrum); break;
+      case scan::End: v.ViewLeftChannel = LastChannel(p.Spectrum); break;
+      case scan::Right: Pan(p, Rounded(10 / s.ZoomX) + 1); break;
+      case scan::Left: Pan(p, -Rounded(10 / s.ZoomX) - 1); break;
+      case scan::PgUp: Pan(p, Rounded(s.GraphWidth / (2 * s.ZoomX)) + 1); break;
+      case scan::PgDn: Pan(p, -Rounded(s.GraphWidth / (2 * s.ZoomX)) - 1); break;
+      case scan::Up: s.ZoomY *= 2; SetZoomTexts(s); break;
+      case scan::Down: s.ZoomY /= 2; SetZoomTexts(s); break;
       default: break;
     }
     return;
@@ -314,7 +315,7 @@ void ViewGraph(Program& p) {
   }
   c.FullWindow();  // the entry fields address the text cursor on the whole screen
   g.SetTextStyleSansSerif();
-  g.SetFillStyle(FillStyle::Empty, 0);
+  g.SetFillStyle(FillStyle::Empty, Black);
   g.SetColor(LightCyan);
   StartView(p);
 
@@ -322,9 +323,9 @@ void ViewGraph(Program& p) {
   for (;;) {
     DrawViewerPicture(p);
     const uint8_t key = UpCase(ReadKeyIdle(p));
-    const bool leave = !extended && key == 27;
+    const bool leave = !extended && key == key::Esc;
     if (!leave) ActOnViewerKey(p, key);
-    extended = key == 0;
+    extended = key == key::Extended;
     if (leave) break;
     if (!extended) g.ClearDevice();
   }
