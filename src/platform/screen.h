@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/colours.h"
+
 constexpr int ScreenCols = 80;
 constexpr int ScreenRows = 25;
 

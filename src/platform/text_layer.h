@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/colours.h"
+
 // Both corners included.
 struct PixelRect {
   int left = 0, top = 0, right = -1, bottom = -1;
