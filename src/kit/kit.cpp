@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "kit/graphics_prompt.h"
 #include "kit/saver.h"
 #include "platform/keys.h"
 
@@ -144,13 +145,9 @@ void AskChannelRange(Program& p, int mode) {
     Graphics& g = p.gfx;
     const SettingsState& view = p.Settings;
     const int16_t left = p.Viewer.ViewLeftChannel;
-    g.Bar(0, 20, 200, 50);
-    g.OutTextXY(0, 20, "First channel ? :");
-    c.GotoXY(15, 2);
+    AskOnGraphics(p, {0, 20, 200, 50}, "First channel ? :", 15, 2);
     EditInteger(p, first);
-    g.Bar(0, 40, 200, 70);
-    g.OutTextXY(0, 40, "Last channel  ? :");
-    c.GotoXY(15, 4);
+    AskOnGraphics(p, {0, 40, 200, 70}, "Last channel  ? :", 15, 4);
     EditInteger(p, last);
     g.SetColor(Yellow);
     p.Kit.RangeFirstPixel = RoundToInt16((first - left) * view.ZoomX);

@@ -10,6 +10,7 @@
 #include "model/function.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
+#include "kit/graphics_prompt.h"
 #include "platform/keys.h"
 #include "viewer/chi_square.h"
 #include "viewer/fit_command.h"
@@ -282,15 +283,12 @@ void ShowKeyHelp(Program& p) {
 }
 
 void GotoChannel(Program& p) {
-  Graphics& g = p.gfx;
   const SettingsState& s = p.Settings;
   ViewerState& v = p.Viewer;
   // The entry offers no value; the channel under the cursor stands in, so Enter alone
   // leaves the view where it is.
   int16_t channel = CentreChannel(p);
-  g.Bar(10, 10, 100, 30);
-  g.OutTextXY(10, 10, "Channel ? :");
-  p.con.GotoXY(10, 1);
+  AskOnGraphics(p, {10, 10, 100, 30}, "Channel ? :", 10, 1);
   EditInteger(p, channel);
   v.ViewLeftChannel = RoundToInt16(channel - Rounded(s.GraphWidth / (2 * s.ZoomX)));
 }
