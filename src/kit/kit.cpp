@@ -102,6 +102,11 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
 
 }  // namespace
 
+void AwaitKey(Program& p) {
+  while (!p.con.WaitForKey(60 * 1000)) {
+  }
+}
+
 uint8_t ReadKeyIdle(Program& p) {
   Console& c = p.con;
   const int start = HundredthsInHour(c.Now());

@@ -8,9 +8,9 @@
 #include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
-#include "kit/kit.h"
 #include "kit/graphics_prompt.h"
-#include "viewer/viewer.h"
+#include "kit/kit.h"
+#include "viewer/view_mapping.h"
 
 namespace {
 

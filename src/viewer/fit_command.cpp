@@ -7,10 +7,10 @@
 #include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
-#include "kit/kit.h"
 #include "kit/graphics_prompt.h"
+#include "kit/kit.h"
 #include "platform/keys.h"
-#include "viewer/viewer.h"
+#include "viewer/view_picture.h"
 
 namespace {
 
