@@ -71,7 +71,7 @@ class Graphics {
   // Detects the display and starts the graphics screen, cleared, with colour 15, the solid
   // fill in colour 15, the pen at (0, 0) and the sans-serif text style. False with a reason
   // in error when the driver file is not in the current directory.
-  bool Open(std::string& error);
+  [[nodiscard]] bool Open(std::string& error);
   // Back to the text screen. The picture stays in the framebuffer (for dumps).
   void Close();
   bool IsOpen() const { return open_; }

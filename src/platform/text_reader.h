@@ -14,7 +14,7 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  bool Open(const std::string& path);  // false when the file cannot be opened
+  [[nodiscard]] bool Open(const std::string& path);  // false when the file cannot be opened
   bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
