@@ -79,7 +79,7 @@ void Graphics::Close() {
 }
 
 void Graphics::ClearDevice() {
-  fb_.Clear(0);
+  fb_.Clear(Black);
   penX_ = penY_ = 0;
 }
 
