@@ -1,9 +1,6 @@
 // The one place that decides whether the real terminal can be used, and makes its backend
 // (terminal_backend.cpp, terminal_screen.cpp and their helpers for signals, keys, the
 // graphics probe and the picture protocols).
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include "platform/terminal.h"
 
 #include <unistd.h>
@@ -13,6 +10,7 @@
 #include "platform/terminal_backend.h"
 #include "platform/terminal_signals.h"
 
+#include <curses.h>
 // Last: term.h defines a lower-case macro for every terminfo capability.
 #include <term.h>
 

@@ -2,9 +2,6 @@
 // The terminal backend's own parts, shared by its files: terminal_backend.cpp starts and
 // ends curses and hands out keys and time, terminal_screen.cpp draws the text and graphics
 // screens. Only terminal.cpp makes one.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,7 +20,9 @@
 #include "platform/terminal_keys.h"
 #include "platform/terminal_pictures.h"
 
-#include <curses.h>
+// Curses' own name for a terminal it drives; curses.h itself stays out of this header, since
+// its macros (erase, clear, move ...) would reach into every header read after it.
+struct screen;
 
 class TerminalBackend final : public Backend {
  public:
@@ -64,7 +63,7 @@ class TerminalBackend final : public Backend {
   void WriteRaw(const std::string& bytes);
 
   State state_ = State::kNotStarted;
-  SCREEN* curses_ = nullptr;
+  screen* curses_ = nullptr;
   terminal_detail::ColourMode mode_ = terminal_detail::ColourMode::kNone;
   terminal_detail::PairTable pairs_;
   bool utf8_ = true;

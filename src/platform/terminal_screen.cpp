@@ -11,6 +11,12 @@
 #include "platform/framebuffer.h"
 #include "platform/terminal_probe.h"
 
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+// Last: its macros would reach into the headers after it.
+#include <curses.h>
+
 void TerminalBackend::Present(const TextScreen& screen) {
   if (!Start()) return;
   if (haveFrame_ && &screen == lastScreen_ && screen.Version() == lastVersion_) return;
