@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/sixel_encoder.h"
 #include "program.h"
+#include "viewer/view_picture.h"
 #include "viewer/viewer.h"
 
 namespace {

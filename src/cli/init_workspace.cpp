@@ -89,8 +89,8 @@ void PlanFile(const std::string& dir, const WorkspaceFile& file, Plan& plan) {
 class Undo {
  public:
   ~Undo() {
-    for (const std::string& f : files_) dosfs::Remove(f);
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) dosfs::RemoveFolder(*it);
+    for (const std::string& f : files_) (void)dosfs::Remove(f);  // best effort, as all undoing
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) (void)dosfs::RemoveFolder(*it);
   }
   void Folder(const std::string& path) { folders_.push_back(path); }
   void File(const std::string& path) { files_.push_back(path); }

@@ -6,16 +6,16 @@
 
 #include "common/numbers.h"
 #include "kit/kit.h"
+#include "platform/keys.h"
 
 namespace {
 
-constexpr uint8_t kEnter = 13, kEsc = 27;
 constexpr std::array<std::string_view, 4> kTargetLabels{"", " ZOR.EXE  ", " MIRTA.EXE", " TOVA.EXE "};
 constexpr std::string_view kNoLabel = "          ";
 
 // Bytes a text line of the configuration cannot carry: a line feed would end the line and
 // 1Ah would end the whole file when it is read back.
-bool Storable(uint8_t key) { return key != '\n' && key != 0x1A; }
+bool Storable(uint8_t key) { return key != '\n' && key != key::CtrlZ; }
 
 // Writes a row's label and value, then leaves the cursor on the first cell of the value.
 void StartRow(Console& c, int row, std::string_view label, std::string_view value) {
@@ -33,7 +33,7 @@ void EditChar(Program& p, char& value) {
   for (;;) {
     const uint8_t key = c.ReadKey();
     // The cell shows the value: Enter leaves it, so the last key typed stays in view.
-    if (key == kEnter) return;
+    if (key == key::Enter) return;
     if (!Storable(key)) continue;
     c.GotoXY(x, y);
     const char ch = static_cast<char>(key);
@@ -52,10 +52,11 @@ void ChooseRegressionTarget(Program& p) {
     // A value from another configuration outside 1..3 has no label; a key brings it in range.
     c.Write(target >= 1 && target <= 3 ? kTargetLabels[target] : kNoLabel);
     const uint8_t key = UpCase(c.ReadKey());
-    if (key == 'H' && target > 1) target = std::min<int16_t>(static_cast<int16_t>(target - 1), 3);
-    else if (key == 'P' && target < 3) target = std::max<int16_t>(static_cast<int16_t>(target + 1), 1);
-    else if (key == kEnter) return;
-    else if (key == kEsc) {
+    // Only the scan code of an arrow is looked at, so H and P (the same codes) move too.
+    if (key == scan::Up && target > 1) target = std::min<int16_t>(static_cast<int16_t>(target - 1), 3);
+    else if (key == scan::Down && target < 3) target = std::max<int16_t>(static_cast<int16_t>(target + 1), 1);
+    else if (key == key::Enter) return;
+    else if (key == key::Esc) {
       target = entered;
       return;
     }

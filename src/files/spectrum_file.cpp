@@ -126,7 +126,7 @@ void SaveSpectrum(Program& p, std::string s) {
     std::string error;
     if (!dosfs::SameName(backup, reported)) {
       const std::string backupPath = existing->substr(0, existing->size() - reported.size()) + backup;
-      if (const auto old = dosfs::FindFile(backupPath)) dosfs::Remove(*old);
+      if (const auto old = dosfs::FindFile(backupPath)) (void)dosfs::Remove(*old);  // KeepAsBackup then says why
       error = dosfs::KeepAsBackup(*existing, backupPath);
     }
     if (error.empty()) error = dosfs::WriteFileAtomic(*existing, FormatSpectrumFile(p.Spectrum));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "kit/kit.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -44,13 +45,14 @@ void ChooseVideoMode(Program& p) {
     }
     c.GotoXY(2, sel + 2);
     key = UpCase(ReadKeyIdle(p));
-    if (key == 72 && sel > 1) --sel;
-    if (key == 80 && sel < 4) ++sel;
-    if (key == 13) {
+    // Only the scan code of an arrow is looked at, so H and P (the same codes) move too.
+    if (key == scan::Up && sel > 1) --sel;
+    if (key == scan::Down && sel < 4) ++sel;
+    if (key == key::Enter) {
       p.Settings.VideoMode = static_cast<int16_t>(sel);
       Beep(p, 500, 1);
     }
-  } while (key != 13 && key != 27);
+  } while (key != key::Enter && key != key::Esc);
   ClosePopup(p);
   ApplyVideoMode(p);
 }

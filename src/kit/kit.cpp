@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "kit/graphics_prompt.h"
 #include "kit/saver.h"
+#include "platform/keys.h"
 
 uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
@@ -69,8 +71,8 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
   const int y = c.WhereY();
   for (;;) {
     const uint8_t key = c.ReadKey();
-    if (key == 13) break;
-    if (key != 8) {
+    if (key == key::Enter) break;
+    if (key != key::Backspace) {
       ++x;
       if (text.size() < maxLength) text.push_back(static_cast<char>(key));
     } else if (!text.empty()) {
@@ -79,10 +81,10 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
     }
     if (graphicsEcho) {
       Graphics& g = p.gfx;
-      if (key != 8) g.OutTextXY(kEchoCell * x, kEchoCell * y, std::string(1, static_cast<char>(key)));
+      if (key != key::Backspace) g.OutTextXY(kEchoCell * x, kEchoCell * y, std::string(1, static_cast<char>(key)));
       g.Bar(kEchoCell * (x + 1), kEchoCell * y, kEchoCell * (x + 2), kEchoCell * (y + 2));
     } else {
-      if (key == 8)
+      if (key == key::Backspace)
         c.Write("\b");
       else
         c.WriteVerbatim(std::string(1, static_cast<char>(key)));
@@ -99,6 +101,11 @@ void EditEntry(Program& p, T& value, int blanks, bool graphicsEcho, Parse parse,
 }
 
 }  // namespace
+
+void AwaitKey(Program& p) {
+  while (!p.con.WaitForKey(60 * 1000)) {
+  }
+}
 
 uint8_t ReadKeyIdle(Program& p) {
   Console& c = p.con;
@@ -143,13 +150,9 @@ void AskChannelRange(Program& p, int mode) {
     Graphics& g = p.gfx;
     const SettingsState& view = p.Settings;
     const int16_t left = p.Viewer.ViewLeftChannel;
-    g.Bar(0, 20, 200, 50);
-    g.OutTextXY(0, 20, "First channel ? :");
-    c.GotoXY(15, 2);
+    AskOnGraphics(p, {0, 20, 200, 50}, "First channel ? :", 15, 2);
     EditInteger(p, first);
-    g.Bar(0, 40, 200, 70);
-    g.OutTextXY(0, 40, "Last channel  ? :");
-    c.GotoXY(15, 4);
+    AskOnGraphics(p, {0, 40, 200, 70}, "Last channel  ? :", 15, 4);
     EditInteger(p, last);
     g.SetColor(Yellow);
     p.Kit.RangeFirstPixel = RoundToInt16((first - left) * view.ZoomX);

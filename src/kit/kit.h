@@ -11,6 +11,8 @@
 void OpenPopup(Program& p, int x, int y, int w, int h);
 void ClosePopup(Program& p);
 uint8_t ReadKeyIdle(Program& p);
+// Waits until a key is waiting and leaves it there, for whoever reads keys next.
+void AwaitKey(Program& p);
 void EditInteger(Program& p, int16_t& value);
 // The same for an entry that offers no number: an empty or unreadable one leaves it empty.
 void EditInteger(Program& p, std::optional<int16_t>& value);

@@ -122,7 +122,7 @@ void RunScreenSaver(Program& p) {
     g.Close();
   } else {
     g.SetTextStyleSansSerif();
-    g.SetFillStyle(FillStyle::Empty, 0);
+    g.SetFillStyle(FillStyle::Empty, Black);
     g.SetColor(LightCyan);
   }
   picture.Release();

@@ -21,7 +21,7 @@ class AtomicWriter {
 
   // Creates the temporary file for path (a POSIX path). Empty string on success, else a
   // short reason ("permission denied", "is a folder", ...).
-  std::string Open(const std::string& path);
+  [[nodiscard]] std::string Open(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
 
   // Buffered; the first failure is kept and reported by Commit.
@@ -47,7 +47,7 @@ class AtomicWriter {
 
   // Flushes, syncs and renames the temporary file over the target. Empty string on success;
   // on failure the temporary file is removed and the target is untouched.
-  std::string Commit();
+  [[nodiscard]] std::string Commit();
   // Removes the temporary file; the target is untouched.
   void Discard();
 

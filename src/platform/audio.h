@@ -36,7 +36,7 @@ class Speaker {
   bool Audible() const { return device_ != 0; }
 
  private:
-  bool Open();
+  [[nodiscard]] bool Open();
 
   bool mute_;
   bool tried_ = false;

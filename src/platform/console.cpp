@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "platform/keys.h"
+
 void Console::Show() {
   if (graphics_)
     backend_.PresentGraphics(*graphics_);
@@ -35,13 +37,13 @@ std::string Console::ReadLine(size_t maxLength) {
   std::string line;
   for (;;) {
     const uint8_t key = ReadKey();
-    if (key == 13) break;
-    if (key == 0) {
+    if (key == key::Enter) break;
+    if (key == key::Extended) {
       ReadKey();  // the scan code of an extended key
       continue;
     }
-    if (key == 8 || key == 27) {
-      const size_t erase = key == 8 ? (line.empty() ? 0 : 1) : line.size();
+    if (key == key::Backspace || key == key::Esc) {
+      const size_t erase = key == key::Backspace ? (line.empty() ? 0 : 1) : line.size();
       for (size_t i = 0; i < erase; ++i) {
         line.pop_back();
         Write("\b \b");

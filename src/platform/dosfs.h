@@ -14,7 +14,7 @@ namespace dosfs {
 // The POSIX path for a DOS-style name. Every component but the last must resolve to an
 // existing directory; the last resolves to an existing entry when there is one (of any
 // letter case) and is kept as typed otherwise. nullopt when a directory is missing.
-std::optional<std::string> Resolve(std::string_view dosName);
+[[nodiscard]] std::optional<std::string> Resolve(std::string_view dosName);
 
 bool HasWildcards(std::string_view name);
 // Names compared as DOS compares them: without regard to letter case.
@@ -37,7 +37,7 @@ struct SearchResult {
 // Ordinary files matching the last component of dosPattern (a plain name or a pattern) in
 // the directory the rest of it names. BadPath: the directory does not exist or cannot be
 // read, or the name is malformed (empty last component).
-SearchResult FindFiles(std::string_view dosPattern);
+[[nodiscard]] SearchResult FindFiles(std::string_view dosPattern);
 
 // FindFiles for a listing that is searched again and again, such as one redrawn after every
 // key: the folder's entries are read once and reused for as long as the folder is provably
@@ -54,7 +54,7 @@ class FolderCache {
 
   // sameMoment: the search belongs with the one just before it (two searches of one
   // drawing), so that reading serves it as long as the folder keeps its stamp, settled or not.
-  SearchResult FindFiles(std::string_view dosPattern, bool sameMoment = false);
+  [[nodiscard]] SearchResult FindFiles(std::string_view dosPattern, bool sameMoment = false);
   // The last reading may be used again while the folder keeps its stamp.
   bool Settled() const { return settled_; }
 
@@ -70,7 +70,7 @@ class FolderCache {
     std::string name;
     bool recheck = false;  // a link, or a type the folder did not report: stat it each time
   };
-  bool Read(const std::string& dir);
+  [[nodiscard]] bool Read(const std::string& dir);
 
   int64_t settleNs_;
   std::string dir_;
@@ -81,7 +81,7 @@ class FolderCache {
 };
 
 // The existing ordinary file that a DOS-style name stands for, as its POSIX path.
-std::optional<std::string> FindFile(std::string_view dosName);
+[[nodiscard]] std::optional<std::string> FindFile(std::string_view dosName);
 
 // The last component of a POSIX or DOS path.
 std::string BaseName(std::string_view path);
@@ -89,24 +89,24 @@ std::string BaseName(std::string_view path);
 // Writes content to a temporary file beside path, flushes it to disk and renames it over
 // path, so a failure never leaves a half-written file. Returns an empty string on success,
 // else a short reason ("disk full", "permission denied", ...).
-std::string WriteFileAtomic(const std::string& path, std::string_view content);
+[[nodiscard]] std::string WriteFileAtomic(const std::string& path, std::string_view content);
 
 // Empty string on success, else a short reason.
-std::string Remove(const std::string& path);
-std::string Rename(const std::string& from, const std::string& to);
+[[nodiscard]] std::string Remove(const std::string& path);
+[[nodiscard]] std::string Rename(const std::string& from, const std::string& to);
 
 // The entry that the relative DOS-style name stands for inside the folder dir, which is a
 // POSIX path taken as it is: each component of name found regardless of letter case, as the
 // program finds it when it runs in dir. Its POSIX path; nullopt when there is none.
-std::optional<std::string> FindEntryIn(const std::string& dir, std::string_view name);
+[[nodiscard]] std::optional<std::string> FindEntryIn(const std::string& dir, std::string_view name);
 
 // What a POSIX path names, links followed.
 enum class EntryKind { Missing, Folder, Other };
 EntryKind KindOf(const std::string& path);
 // Makes one folder (its parent must exist) / removes an empty one. Empty string on success,
 // else a short reason.
-std::string MakeFolder(const std::string& path);
-std::string RemoveFolder(const std::string& path);
+[[nodiscard]] std::string MakeFolder(const std::string& path);
+[[nodiscard]] std::string RemoveFolder(const std::string& path);
 
 // A short, user-readable reason for an errno value.
 std::string Reason(int err);

@@ -15,9 +15,9 @@ std::string ToneDump(const std::vector<ToneRecord>& tones);
 // One "X Y text" line per text drawn.
 std::string GraphicsTextDump(const Framebuffer& fb);
 // Empty string on success, else the reason.
-std::string WritePng(const std::string& path, const Framebuffer& fb);
+[[nodiscard]] std::string WritePng(const std::string& path, const Framebuffer& fb);
 // The text screen as the window shows it, 8 x 16 pixels a cell (640 x 400), without the
 // cursor, which blinks and so belongs to no one moment. Empty string on success, else the reason.
-std::string WriteTextPng(const std::string& path, const TextScreen& screen);
+[[nodiscard]] std::string WriteTextPng(const std::string& path, const TextScreen& screen);
 // Writes text to path; empty string on success, else the reason.
-std::string WriteDumpFile(const std::string& path, const std::string& text);
+[[nodiscard]] std::string WriteDumpFile(const std::string& path, const std::string& text);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colours.h"
 #include "platform/text_layer.h"
 
 struct DrawnText {
@@ -37,7 +38,7 @@ class Framebuffer {
   // A pixel of a text's letters: the same colour on the screen, but marked, so that a
   // presenter that shows the text as characters can leave its strokes out of the picture.
   void SetLetterPixel(int x, int y, uint8_t colour) { Set(x, y, colour, 1); }
-  void Clear(uint8_t colour = 0) {
+  void Clear(uint8_t colour = Black) {
     std::fill(pixels_.begin(), pixels_.end(), colour);
     std::fill(letters_.begin(), letters_.end(), uint8_t{0});
     texts_.clear();
@@ -58,7 +59,7 @@ class Framebuffer {
   const std::vector<DrawnText>& Texts() const { return texts_; }
   const TextLayer& Layer() const { return layer_; }
   // Before its letters are drawn.
-  void NoteText(int x, int y, std::string text, uint8_t colour = 15) {
+  void NoteText(int x, int y, std::string text, uint8_t colour = White) {
     layer_.Add(x, y, colour, text);
     texts_.push_back({x, y, std::move(text)});
     ++version_;

@@ -63,9 +63,9 @@ bool Graphics::Open(std::string& error) {
   const auto mode = ParseDriverFile(content);
   driverRecognised_ = mode && *mode == kVgaMode;
 
-  colour_ = 15;
+  colour_ = White;
   fillStyle_ = FillStyle::Solid;
-  fillColour_ = 15;
+  fillColour_ = White;
   ClearDevice();
   open_ = true;
   con_.ShowGraphics(&fb_);
@@ -79,7 +79,7 @@ void Graphics::Close() {
 }
 
 void Graphics::ClearDevice() {
-  fb_.Clear(0);
+  fb_.Clear(Black);
   penX_ = penY_ = 0;
 }
 
@@ -155,7 +155,7 @@ void Graphics::Bar(int x1, int y1, int x2, int y2) {
   const int top = std::max(std::min(Clamp16(y1), Clamp16(y2)), 0);
   const int bottom = std::min(std::max(Clamp16(y1), Clamp16(y2)), kMaxY);
   if (left > right || top > bottom) return;
-  const uint8_t colour = fillStyle_ == FillStyle::Empty ? 0 : fillColour_;
+  const uint8_t colour = fillStyle_ == FillStyle::Empty ? uint8_t{Black} : fillColour_;
   for (int y = top; y <= bottom; ++y) fb_.FillSpan(left, right, y, colour);
   fb_.CoverTexts({left, top, right, bottom});
 }

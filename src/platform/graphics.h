@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/colours.h"
 #include "platform/framebuffer.h"
 
 class Console;
@@ -70,7 +71,7 @@ class Graphics {
   // Detects the display and starts the graphics screen, cleared, with colour 15, the solid
   // fill in colour 15, the pen at (0, 0) and the sans-serif text style. False with a reason
   // in error when the driver file is not in the current directory.
-  bool Open(std::string& error);
+  [[nodiscard]] bool Open(std::string& error);
   // Back to the text screen. The picture stays in the framebuffer (for dumps).
   void Close();
   bool IsOpen() const { return open_; }
@@ -128,9 +129,9 @@ class Graphics {
   Framebuffer fb_;
   bool driverRecognised_ = false;
   bool open_ = false;
-  uint8_t colour_ = 15;
+  uint8_t colour_ = White;
   FillStyle fillStyle_ = FillStyle::Solid;
-  uint8_t fillColour_ = 15;
+  uint8_t fillColour_ = White;
   int penX_ = 0, penY_ = 0;
   bool drawingLetters_ = false;  // while OutTextXY strokes its letters
 };

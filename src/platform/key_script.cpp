@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/keys.h"
+
 namespace {
 
 struct NamedKey {
@@ -11,9 +13,11 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 12> kNamed{{
-    {"Enter", 13, 0}, {"Esc", 27, 0}, {"Bksp", 8, 0}, {"Tab", 9, 0},
-    {"Up", 0, 72}, {"Down", 0, 80}, {"Left", 0, 75}, {"Right", 0, 77},
-    {"Home", 0, 71}, {"End", 0, 79}, {"PgUp", 0, 73}, {"PgDn", 0, 81},
+    {"Enter", key::Enter, 0}, {"Esc", key::Esc, 0}, {"Bksp", key::Backspace, 0}, {"Tab", key::Tab, 0},
+    {"Up", key::Extended, scan::Up}, {"Down", key::Extended, scan::Down},
+    {"Left", key::Extended, scan::Left}, {"Right", key::Extended, scan::Right},
+    {"Home", key::Extended, scan::Home}, {"End", key::Extended, scan::End},
+    {"PgUp", key::Extended, scan::PgUp}, {"PgDn", key::Extended, scan::PgDn},
 }};
 
 void AddKey(std::vector<ScriptStep>& steps, uint8_t key) { steps.push_back({false, key, 0}); }

@@ -14,4 +14,4 @@ struct ScriptStep {
 };
 
 // nullopt and a message in error when the script does not read.
-std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, std::string& error);
+[[nodiscard]] std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, std::string& error);

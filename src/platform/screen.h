@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/colours.h"
+
 constexpr int ScreenCols = 80;
 constexpr int ScreenRows = 25;
 
@@ -59,6 +61,6 @@ class TextScreen {
   std::array<Cell, ScreenCols * ScreenRows> cells_{};
   int wx1_ = 1, wy1_ = 1, wx2_ = ScreenCols, wy2_ = ScreenRows;
   int cx_ = 1, cy_ = 1;
-  uint8_t fg_ = 7, bg_ = 0;
+  uint8_t fg_ = LightGrey, bg_ = Black;
   uint64_t version_ = 0;
 };

@@ -8,5 +8,5 @@
 
 // Fails (nullptr with a message in error) when standard input or output is not a terminal.
 // graphics says how the graphics screen is shown (auto: as the terminal can); mute: no sound.
-std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics = GraphicsOption::Auto,
+[[nodiscard]] std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption graphics = GraphicsOption::Auto,
                                              bool mute = false);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/glyphs.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace terminal_detail {
@@ -81,40 +82,43 @@ PairTable::Pair PairTable::For(int fg, int bg) {
 namespace {
 
 KeyBytes Bytes(int first) { return {{static_cast<uint8_t>(first), 0}, 1}; }
-KeyBytes Extended(int scan) { return {{0, static_cast<uint8_t>(scan)}, 2}; }
+KeyBytes Extended(int scanCode) { return {{key::Extended, static_cast<uint8_t>(scanCode)}, 2}; }
+
+// What many terminals send for Backspace.
+constexpr uint32_t kDel = 127;
 
 }  // namespace
 
 KeyBytes TranslateKey(bool keyCode, uint32_t code) {
   if (keyCode) {
-    const int key = static_cast<int>(code);
-    if (key >= KEY_F(1) && key <= KEY_F(10)) return Extended(59 + key - KEY_F(1));
-    switch (key) {
-      case KEY_UP: return Extended(72);
-      case KEY_DOWN: return Extended(80);
-      case KEY_LEFT: return Extended(75);
-      case KEY_RIGHT: return Extended(77);
+    const int curses = static_cast<int>(code);
+    if (curses >= KEY_F(1) && curses <= KEY_F(10)) return Extended(scan::F1 + curses - KEY_F(1));
+    switch (curses) {
+      case KEY_UP: return Extended(scan::Up);
+      case KEY_DOWN: return Extended(scan::Down);
+      case KEY_LEFT: return Extended(scan::Left);
+      case KEY_RIGHT: return Extended(scan::Right);
       case KEY_HOME:
-      case KEY_A1: return Extended(71);
+      case KEY_A1: return Extended(scan::Home);
       case KEY_END:
-      case KEY_C1: return Extended(79);
+      case KEY_C1: return Extended(scan::End);
       case KEY_PPAGE:
-      case KEY_A3: return Extended(73);
+      case KEY_A3: return Extended(scan::PgUp);
       case KEY_NPAGE:
-      case KEY_C3: return Extended(81);
-      case KEY_IC: return Extended(82);
-      case KEY_DC: return Extended(83);
-      case KEY_BTAB: return Extended(15);
-      case KEY_ENTER: return Bytes(13);
-      case KEY_BACKSPACE: return Bytes(8);
+      case KEY_C3: return Extended(scan::PgDn);
+      case KEY_IC: return Extended(scan::Insert);
+      case KEY_DC: return Extended(scan::Delete);
+      case KEY_BTAB: return Extended(scan::BackTab);
+      case KEY_ENTER: return Bytes(key::Enter);
+      case KEY_BACKSPACE: return Bytes(key::Backspace);
       default: return {};
     }
   }
-  if (code == '\r' || code == '\n') return Bytes(13);
-  if (code == 127 || code == 8) return Bytes(8);
+  if (code == '\r' || code == '\n') return Bytes(key::Enter);
+  if (code == kDel || code == key::Backspace) return Bytes(key::Backspace);
   // Ctrl-Space sends NUL, which on the console is the extended key 0, 3: a bare 0 would
   // swallow the next key as its scan code.
-  if (code == 0) return Extended(3);
+  if (code == 0) return Extended(scan::Nul);
   if (code < 128) return Bytes(static_cast<int>(code));
   const int pc = PcByteOf(static_cast<char32_t>(code));
   return pc < 0 ? KeyBytes{} : Bytes(pc);

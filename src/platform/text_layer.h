@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/colours.h"
+
 // Both corners included.
 struct PixelRect {
   int left = 0, top = 0, right = -1, bottom = -1;
@@ -18,7 +20,7 @@ struct PixelRect {
 
 struct LayerText {
   int x = 0, y = 0;  // the top left of the text, as drawn
-  uint8_t colour = 15;
+  uint8_t colour = White;
   std::string text;
   // The pixels the letters take: as wide as the text's advance (at least one pixel), as high
   // as the font's character cell.

@@ -10,7 +10,7 @@ class TextReader : public TextScanner {
  public:
   TextReader() = default;
 
-  bool Open(const std::string& path) { return OpenFile(path) == 0; }  // false when it cannot be opened
+  [[nodiscard]] bool Open(const std::string& path) { return OpenFile(path) == 0; }  // false when it cannot be opened
   // Open, with the errno value that says why it failed (0 when it did not).
   [[nodiscard]] int OpenFile(const std::string& path);
   bool IsOpen() const { return file_.IsOpen(); }

@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <deque>
 #include <string_view>
 
 #include "platform/audio.h"
 #include "platform/cell_font.h"
+#include "platform/clock.h"
 #include "platform/framebuffer.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal_detail.h"
 
@@ -71,9 +72,9 @@ class WindowBackend final : public Backend {
   void Pump(int timeoutMs);
   void Handle(const SDL_Event& e);
   void Push(uint8_t b) { keys_.push_back(b); }
-  void PushExtended(uint8_t scan) {
-    keys_.push_back(0);
-    keys_.push_back(scan);
+  void PushExtended(uint8_t scanCode) {
+    keys_.push_back(key::Extended);
+    keys_.push_back(scanCode);
   }
   static bool CursorPhaseOn() { return Micros() / kBlinkHalfMicros % 2 == 0; }
   static int MsToNextBlink() {
@@ -240,8 +241,8 @@ void WindowBackend::Handle(const SDL_Event& e) {
       // The window is closing: the program is asked to quit the way File > Quit asks (Esc
       // picks Quit on the menu bar, Enter takes it), so the question whether to save the
       // spectrum comes up instead of the work being thrown away.
-      Push(27);
-      Push(13);
+      Push(key::Esc);
+      Push(key::Enter);
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -267,52 +268,52 @@ void WindowBackend::Handle(const SDL_Event& e) {
       return;
     }
     case SDL_KEYDOWN: {
-      const SDL_Keycode key = e.key.keysym.sym;
+      const SDL_Keycode sym = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;
-      if (key >= SDLK_F1 && key <= SDLK_F10) {
-        PushExtended(static_cast<uint8_t>(59 + (key - SDLK_F1)));
+      if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        PushExtended(static_cast<uint8_t>(scan::F1 + (sym - SDLK_F1)));
         return;
       }
       // Control with a letter gives no text: it is the control byte, as on the console.
-      if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
-        Push(static_cast<uint8_t>(key - SDLK_a + 1));
+      if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
+        Push(static_cast<uint8_t>(sym - SDLK_a + 1));
         return;
       }
-      switch (key) {
+      switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: Push(13); return;
-        case SDLK_BACKSPACE: Push(8); return;
-        case SDLK_ESCAPE: Push(27); return;
+        case SDLK_KP_ENTER: Push(key::Enter); return;
+        case SDLK_BACKSPACE: Push(key::Backspace); return;
+        case SDLK_ESCAPE: Push(key::Esc); return;
         case SDLK_TAB:
-          if (mod & KMOD_SHIFT) PushExtended(15);
-          else Push(9);
+          if (mod & KMOD_SHIFT) PushExtended(scan::BackTab);
+          else Push(key::Tab);
           return;
-        case SDLK_UP: PushExtended(72); return;
-        case SDLK_DOWN: PushExtended(80); return;
-        case SDLK_LEFT: PushExtended(75); return;
-        case SDLK_RIGHT: PushExtended(77); return;
-        case SDLK_HOME: PushExtended(71); return;
-        case SDLK_END: PushExtended(79); return;
-        case SDLK_PAGEUP: PushExtended(73); return;
-        case SDLK_PAGEDOWN: PushExtended(81); return;
-        case SDLK_INSERT: PushExtended(82); return;
-        case SDLK_DELETE: PushExtended(83); return;
+        case SDLK_UP: PushExtended(scan::Up); return;
+        case SDLK_DOWN: PushExtended(scan::Down); return;
+        case SDLK_LEFT: PushExtended(scan::Left); return;
+        case SDLK_RIGHT: PushExtended(scan::Right); return;
+        case SDLK_HOME: PushExtended(scan::Home); return;
+        case SDLK_END: PushExtended(scan::End); return;
+        case SDLK_PAGEUP: PushExtended(scan::PgUp); return;
+        case SDLK_PAGEDOWN: PushExtended(scan::PgDn); return;
+        case SDLK_INSERT: PushExtended(scan::Insert); return;
+        case SDLK_DELETE: PushExtended(scan::Delete); return;
         default: break;
       }
       // The keypad without Num Lock is the cursor block, as on the PC keyboard; with it, the
       // digits come as text.
       if (mod & KMOD_NUM) return;
-      switch (key) {
-        case SDLK_KP_8: PushExtended(72); return;
-        case SDLK_KP_2: PushExtended(80); return;
-        case SDLK_KP_4: PushExtended(75); return;
-        case SDLK_KP_6: PushExtended(77); return;
-        case SDLK_KP_7: PushExtended(71); return;
-        case SDLK_KP_1: PushExtended(79); return;
-        case SDLK_KP_9: PushExtended(73); return;
-        case SDLK_KP_3: PushExtended(81); return;
-        case SDLK_KP_0: PushExtended(82); return;
-        case SDLK_KP_PERIOD: PushExtended(83); return;
+      switch (sym) {
+        case SDLK_KP_8: PushExtended(scan::Up); return;
+        case SDLK_KP_2: PushExtended(scan::Down); return;
+        case SDLK_KP_4: PushExtended(scan::Left); return;
+        case SDLK_KP_6: PushExtended(scan::Right); return;
+        case SDLK_KP_7: PushExtended(scan::Home); return;
+        case SDLK_KP_1: PushExtended(scan::End); return;
+        case SDLK_KP_9: PushExtended(scan::PgUp); return;
+        case SDLK_KP_3: PushExtended(scan::PgDn); return;
+        case SDLK_KP_0: PushExtended(scan::Insert); return;
+        case SDLK_KP_PERIOD: PushExtended(scan::Delete); return;
         default: return;
       }
     }
@@ -341,7 +342,7 @@ bool WindowBackend::WaitForKey(int timeoutMs) {
 
 uint8_t WindowBackend::ReadKey() {
   // After Shutdown there is no keyboard any more; Esc is the answer that backs out of anything.
-  if (!open_) return 27;
+  if (!open_) return key::Esc;
   Pump(0);
   while (keys_.empty()) {
     Blink();
@@ -368,13 +369,7 @@ void WindowBackend::Sleep(int ms) {
   }
 }
 
-TimeOfDay WindowBackend::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
-}
+TimeOfDay WindowBackend::Now() { return LocalTimeOfDay(); }
 
 void WindowBackend::Shutdown(const TextScreen& lastScreen) {
   if (!open_) return;

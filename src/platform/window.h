@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 
 // Fails (nullptr with a message in error) when no window can be opened. mute: no sound.
-std::unique_ptr<Backend> MakeWindowBackend(std::string& error, bool mute);
+[[nodiscard]] std::unique_ptr<Backend> MakeWindowBackend(std::string& error, bool mute);
 
 // What a window backend shows at the moment, at its own resolution (640 x 400 for the text
 // screen, 640 x 480 for graphics), as 0xRRGGBB pixels read back from the renderer: for tests

@@ -5,6 +5,7 @@
 #include "shell/dispatch.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
+#include "platform/keys.h"
 #include "shell/preview.h"
 
 void DrawMainScreen(Program& p) {
@@ -62,15 +63,15 @@ void MainLoopPass(Program& p) {
 
   if (s.ExtendedKeyPending) {
     switch (key) {
-      case 77: ++s.CurrentMenu; s.CurrentItem = 1; break;
-      case 75: --s.CurrentMenu; s.CurrentItem = 1; break;
-      case 80: ++s.CurrentItem; break;
-      case 72: --s.CurrentItem; break;
+      case scan::Right: ++s.CurrentMenu; s.CurrentItem = 1; break;
+      case scan::Left: --s.CurrentMenu; s.CurrentItem = 1; break;
+      case scan::Down: ++s.CurrentItem; break;
+      case scan::Up: --s.CurrentItem; break;
       default: break;
     }
   } else {
-    if (key == 13) Dispatch(p, s.CurrentMenu, s.CurrentItem);
-    if (key == 27) {
+    if (key == key::Enter) Dispatch(p, s.CurrentMenu, s.CurrentItem);
+    if (key == key::Esc) {
       s.CurrentMenu = 1;
       s.CurrentItem = 5;
     }
@@ -83,9 +84,9 @@ void MainLoopPass(Program& p) {
 
   if (s.CurrentMenu > MenuCount) s.CurrentMenu = 1;
   if (s.CurrentMenu < 1) s.CurrentMenu = MenuCount;
-  if (s.CurrentItem > n && key != 27) s.CurrentItem = 1;
+  if (s.CurrentItem > n && key != key::Esc) s.CurrentItem = 1;
   if (s.CurrentItem < 1) s.CurrentItem = static_cast<int16_t>(n);
-  s.ExtendedKeyPending = key == 0;
+  s.ExtendedKeyPending = key == key::Extended;
 }
 
 void RunMainLoop(Program& p) {

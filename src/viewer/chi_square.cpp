@@ -8,8 +8,9 @@
 #include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
+#include "kit/graphics_prompt.h"
 #include "kit/kit.h"
-#include "viewer/viewer.h"
+#include "viewer/view_mapping.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ void MeasureChiSquare(Program& p) {
   const ViewerState& v = p.Viewer;
   p.Settings.FunctionShown = false;
   AskChannelRange(p, 1);
-  g.Bar(0, 60, 250, 85);
-  g.OutTextXY(0, 60, "Number of Parameters ? :");
-  p.con.GotoXY(23, 6);
+  AskOnGraphics(p, {0, 60, 250, 85}, "Number of Parameters ? :", 23, 6);
   int16_t parameters = 0;
   EditInteger(p, parameters);
   parameters = std::max<int16_t>(parameters, 0);  // fewer than none would add freedom

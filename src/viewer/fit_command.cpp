@@ -7,16 +7,16 @@
 #include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
+#include "kit/graphics_prompt.h"
 #include "kit/kit.h"
-#include "viewer/viewer.h"
+#include "platform/keys.h"
+#include "viewer/view_picture.h"
 
 namespace {
 
 // The command's one-line messages stand where its question stood, with the error tone.
 void Tell(Program& p, const std::string& text, bool error = true) {
-  Graphics& g = p.gfx;
-  g.Bar(0, 60, std::max(250, g.TextWidth(text) + 10), 85);
-  g.OutTextXY(0, 60, text);
+  ShowGraphicsLine(p, {0, 60, std::max(250, p.gfx.TextWidth(text) + 10), 85}, text);
   if (error) Beep(p, 300, 12);
   AwaitKey(p);
 }
@@ -90,14 +90,13 @@ bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
   g.OutTextXY(10, 100, chi);
   for (size_t i = 0; i < lines.size(); ++i) g.OutTextXY(10, 120 + 16 * static_cast<int>(i), lines[i]);
   uint8_t key = ReadKeyIdle(p);
-  if (key == 0) ReadKeyIdle(p);  // an extended key answers as a whole
+  if (key == key::Extended) ReadKeyIdle(p);  // an extended key answers as a whole
   return UpCase(key) == 'Y';
 }
 
 }  // namespace
 
 void FitFunction(Program& p) {
-  Graphics& g = p.gfx;
   ModelState& m = p.Model;
   const int count = ParameterCountNow(m);
   if (count == 0) {
@@ -105,9 +104,7 @@ void FitFunction(Program& p) {
     return;
   }
   AskChannelRange(p, 1);
-  g.Bar(0, 60, 250, 85);
-  g.OutTextXY(0, 60, "Fixed parameters ? :");
-  p.con.GotoXY(23, 6);
+  AskOnGraphics(p, {0, 60, 250, 85}, "Fixed parameters ? :", 23, 6);
   std::string letters;
   EditText(p, letters, ParameterSlots);
   FitRequest q = PointsRequest(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast);

@@ -10,7 +10,7 @@
 #include "platform/framebuffer.h"
 #include "kit/kit.h"
 #include "viewer/figures.h"
-#include "viewer/viewer.h"
+#include "viewer/view_mapping.h"
 
 namespace {
 

@@ -16,32 +16,14 @@
 // the main loop to redraw.
 void ViewGraph(Program& p);
 
-// Steps of one pass of the viewer, each usable on its own.
+// Steps of one pass of the viewer, each usable on its own (the picture is view_picture.h's).
 // At entry: the view starts at the first point with the zero line at 90 % of the height.
 void StartView(Program& p);
-// The whole picture (visible range, points, curve, axes, header, cursor) over what the screen
-// shows; the caller clears it.
-void DrawViewerPicture(Program& p);
 // Acts on one key as read, upper-cased, in the pass: an ordinary key or, while
 // ExtendedKeyPending, the scan code of an extended one. Esc is the caller's to handle.
 void ActOnViewerKey(Program& p, uint8_t key);
 
-// mode 0 only finds the point under the cursor (CursorIndex, 0 for none); mode 1 also draws
-// the marker and the readout.
-void CursorReadout(Program& p, int mode);
 // The key list, then a wait for the next key, which is left for the viewer to read.
 void ShowKeyHelp(Program& p);
 // Asks a channel and brings it under the cursor. Enter alone keeps the channel that is there.
 void GotoChannel(Program& p);
-
-// The mapping the measurements share with the picture.
-// The pixel column of a channel: (channel - ViewLeftChannel) x ZoomX, rounded.
-int16_t ChannelColumn(const Program& p, double channel);
-// A real row turned into a pixel row: rounded while its magnitude is below 32000; beyond,
-// farBelow when it is positive and farAbove otherwise (also for a value that is no number).
-int16_t GuardedRow(double v, int farBelow, int farAbove);
-// Waits until a key is waiting and leaves it there: the viewer's next command.
-void AwaitKey(Program& p);
-// The step of the dotted function curve in channels, always positive: MeanSpacing / (k x
-// ZoomX) with k = 1.2 below a zoom of 1, 1.4 up to 49, 2 from 50 on.
-double CurveStep(const Program& p);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/view_mapping.h"
 #include "viewer/viewer_fixture.h"
 
 namespace {

@@ -1,0 +1,228 @@
+// The terminal backend's screens: the 80 x 25 text frame and the graphics screen, drawn
+// through curses (text, character pictures) or written raw (sixel and kitty pictures).
+#include "platform/terminal_backend.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/framebuffer.h"
+#include "platform/terminal_probe.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+// Last: its macros would reach into the headers after it.
+#include <curses.h>
+
+void TerminalBackend::Present(const TextScreen& screen) {
+  if (!Start()) return;
+  if (haveFrame_ && &screen == lastScreen_ && screen.Version() == lastVersion_) return;
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int col = 1; col <= ScreenCols; ++col)
+      wanted_[(row - 1) * ScreenCols + (col - 1)] = screen.At(col, row);
+  cursorCol_ = screen.CursorCol();
+  cursorRow_ = screen.CursorRow();
+  lastScreen_ = &screen;
+  lastVersion_ = screen.Version();
+  haveFrame_ = true;
+  if (!tooSmall_) DrawFrame();
+}
+
+void TerminalBackend::WriteRaw(const std::string& bytes) {
+  // Whatever curses holds goes first, so the two streams never interleave.
+  wnoutrefresh(stdscr);
+  doupdate();
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalBackend::ProbeGraphics() {
+  ProbeReply reply;
+  if (NeedsProbe(graphicsOption_)) {
+    reply = AskTerminal([this](const std::string& bytes) { WriteRaw(bytes); });
+    keys_.KeepTypedAhead(reply.rest);
+  }
+  protocol_ = ChooseProtocol(graphicsOption_, reply, utf8_);
+  pixels_.width = reply.pixelWidth;
+  pixels_.height = reply.pixelHeight;
+  pixels_.sixelMaxWidth = reply.sixelMaxWidth;
+  pixels_.sixelMaxHeight = reply.sixelMaxHeight;
+  if (pixels_.width == 0 || pixels_.height == 0) ReadPixelSize();
+  if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
+}
+
+void TerminalBackend::ReadPixelSize() {
+  // Not every terminal fills in the pixel size; a known size is kept then.
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    pixels_.width = ws.ws_xpixel;
+    pixels_.height = ws.ws_ypixel;
+  }
+}
+
+void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
+  if (!Start()) return;
+  if (!protocol_) ProbeGraphics();
+  if (graphics_ == &fb && graphicsDrawn_ && fb.Version() == graphicsVersion_) return;
+  // With keys already typed ahead the picture is about to change again: only the frame
+  // that is on show when the keys run out needs to reach the terminal.
+  Pump();
+  if (graphics_ == &fb && !keys_.Empty()) {
+    graphicsDrawn_ = false;
+    return;
+  }
+  if (graphics_ == nullptr) {
+    // The picture may not cover the whole terminal; around it the screen is black, as the
+    // graphics screen is, not the terminal's own background.
+    curs_set(0);
+    int height = 0, width = 0;
+    getmaxyx(stdscr, height, width);
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  graphics_ = &fb;
+  graphicsDrawn_ = false;
+  if (!tooSmall_) DrawGraphics();
+}
+
+void TerminalBackend::DrawCells(CellForm form) {
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  const std::vector<TermCell> picture = CellPicture(*graphics_, form, width, height);
+  // Only the cells that changed go to curses.
+  const bool known = shownCells_.size() == picture.size();
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const size_t i = static_cast<size_t>(row * width + col);
+      if (known && shownCells_[i] == picture[i]) continue;
+      PutGlyph(row, col, picture[i].glyph, picture[i].attr);
+    }
+  }
+  shownCells_ = picture;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::DrawGraphics() {
+  const Framebuffer& fb = *graphics_;
+  switch (*protocol_) {
+    case GraphicsProtocol::Braille:
+      DrawCells(CellForm::Braille);
+      break;
+    case GraphicsProtocol::HalfBlocks:
+      DrawCells(CellForm::HalfBlocks);
+      break;
+    case GraphicsProtocol::Ascii:
+      DrawCells(CellForm::Ascii);
+      break;
+    case GraphicsProtocol::Sixel:
+      pixels_.rows = getmaxy(stdscr);
+      WriteRaw(SixelScreenBytes(*sixel_, fb, pixels_));
+      break;
+    case GraphicsProtocol::Kitty:
+      WriteRaw(KittyScreenBytes(fb, pixels_));
+      break;
+  }
+  graphicsVersion_ = fb.Version();
+  graphicsDrawn_ = true;
+  shownValid_ = false;
+}
+
+void TerminalBackend::LeaveGraphics() {
+  if (graphics_ == nullptr || state_ != State::kRunning) return;
+  graphics_ = nullptr;
+  shownCells_.clear();
+  if (protocol_ == GraphicsProtocol::Kitty) WriteRaw(KittyLeaveBytes());
+  if (protocol_ == GraphicsProtocol::Sixel) WriteRaw(SixelLeaveBytes());
+  // The text screen comes back whole: nothing of the picture may be left on it.
+  clearok(curscr, TRUE);
+  werase(stdscr);
+  shownValid_ = false;
+  haveFrame_ = false;
+  curs_set(1);
+}
+
+void TerminalBackend::PutGlyph(int row, int col, char32_t glyph, uint8_t attr) {
+  const terminal_detail::CellLook look = terminal_detail::LookOf(attr, mode_);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (mode_ != terminal_detail::ColourMode::kNone) {
+    const auto p = pairs_.For(look.fg, look.bg);
+    if (p.fresh)
+      init_pair(static_cast<short>(p.number), static_cast<short>(look.fg), static_cast<short>(look.bg));
+    pair = static_cast<short>(p.number);
+  }
+  if (look.blank) glyph = U' ';
+  // Outside a UTF-8 locale only ASCII is sure to come out as itself.
+  if (!utf8_ && glyph >= 0x80) glyph = U'?';
+  const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cc{};
+  setcchar(&cc, text.data(), attrs, pair, nullptr);
+  // The bottom right cell reports ERR (the cursor cannot move past it) but is drawn.
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalBackend::DrawFrame() {
+  const size_t cursorAt = static_cast<size_t>((cursorRow_ - 1) * ScreenCols + (cursorCol_ - 1));
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int col = 0; col < ScreenCols; ++col) {
+      const size_t i = static_cast<size_t>(row * ScreenCols + col);
+      // Under the cursor the foreground counts even on a blank: a block cursor takes it.
+      const bool same =
+          i == cursorAt ? shown_[i] == wanted_[i] : terminal_detail::LooksSame(shown_[i], wanted_[i]);
+      if (shownValid_ && same) continue;
+      PutCell(row, col, wanted_[i]);
+      shown_[i] = wanted_[i];
+    }
+  }
+  shownValid_ = true;
+  wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::DrawTooSmall(int width, int height) {
+  werase(stdscr);
+  int cursorRow = 0, cursorCol = 0;
+  for (const auto& line : terminal_detail::TooSmallMessage(width, height)) {
+    mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
+    cursorRow = line.row;
+    cursorCol = std::min(line.col + static_cast<int>(line.text.size()), width - 1);
+  }
+  wmove(stdscr, cursorRow, std::max(cursorCol, 0));
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool TerminalBackend::Resized() {
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  tooSmall_ = width < ScreenCols || height < ScreenRows;
+  // After a resize the terminal's contents are not what curses thinks: repaint from scratch.
+  clearok(curscr, TRUE);
+  if (tooSmall_) {
+    DrawTooSmall(width, height);
+    return true;
+  }
+  werase(stdscr);
+  shownValid_ = false;
+  if (graphics_ != nullptr) {
+    graphicsDrawn_ = false;
+    shownCells_.clear();
+    ReadPixelSize();
+    DrawGraphics();
+  } else if (haveFrame_) {
+    DrawFrame();
+  } else {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  return false;
+}
