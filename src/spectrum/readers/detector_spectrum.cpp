@@ -6,9 +6,9 @@ std::optional<std::string> CountsProblem(std::span<const double> counts, int fir
   if (counts.empty()) return "no channels";
   for (size_t i = 0; i < counts.size(); ++i) {
     const double c = counts[i];
+    if (std::isfinite(c) && c >= 0) continue;
     const std::string channel = std::to_string(static_cast<long long>(first_channel) + static_cast<long long>(i));
-    if (!std::isfinite(c)) return "count at channel " + channel + " is not a number";
-    if (c < 0) return "negative count at channel " + channel;
+    return std::isfinite(c) ? "negative count at channel " + channel : "count at channel " + channel + " is not a number";
   }
   return std::nullopt;
 }

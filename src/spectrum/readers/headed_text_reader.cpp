@@ -46,27 +46,27 @@ DetectorRead ReadHeadedText(std::string_view text) {
     const std::string_view line = TrimBlanks(*raw);
     if (line.empty() || line.starts_with('#')) continue;
     const NumberLine n = Parse(line);
-    const std::string where = "line " + std::to_string(lines.Number());
+    const auto where = [&lines] { return "line " + std::to_string(lines.Number()); };
     if (n.fields < 0) {
       if (columns == 0) continue;  // still the header
-      return DetectorRead::Failure(prefix + where + " is not a line of numbers");
+      return DetectorRead::Failure(prefix + where() + " is not a line of numbers");
     }
     if (columns == 0) {
       if (n.fields > 2)
-        return DetectorRead::Failure(prefix + where + " has more than two numbers; one (count) or two (channel, count) are read");
+        return DetectorRead::Failure(prefix + where() + " has more than two numbers; one (count) or two (channel, count) are read");
       columns = n.fields;
       if (columns == 2) {
-        if (!WholeChannel(n.value[0])) return DetectorRead::Failure(prefix + where + ": the channel must be a whole number >= 0");
+        if (!WholeChannel(n.value[0])) return DetectorRead::Failure(prefix + where() + ": the channel must be a whole number >= 0");
         s.first_channel = static_cast<int>(n.value[0]);
       }
     } else if (n.fields != columns) {
-      return DetectorRead::Failure(prefix + where + " has " + std::to_string(n.fields) + " numbers, the lines before it " +
+      return DetectorRead::Failure(prefix + where() + " has " + std::to_string(n.fields) + " numbers, the lines before it " +
                                    std::to_string(columns));
     }
     if (s.counts.size() == MaxDetectorChannels)
       return DetectorRead::Failure(prefix + "more than " + std::to_string(MaxDetectorChannels) + " channels");
     if (columns == 2 && n.value[0] != static_cast<double>(s.first_channel) + static_cast<double>(s.counts.size()))
-      return DetectorRead::Failure(prefix + where + ": channel " + std::to_string(s.first_channel + static_cast<int>(s.counts.size())) +
+      return DetectorRead::Failure(prefix + where() + ": channel " + std::to_string(s.first_channel + static_cast<int>(s.counts.size())) +
                                    " expected, channels count up by one");
     s.counts.push_back(n.value[columns - 1]);
   }

@@ -1,6 +1,7 @@
 #include "spectrum/readers/text_lines.h"
 
 #include <charconv>
+#include <cstdint>
 
 std::optional<std::string_view> TextLines::Next() {
   if (done_) return std::nullopt;
@@ -18,10 +19,21 @@ std::optional<std::string_view> TextLines::Next() {
   return line;
 }
 
+namespace {
+
+// By hand: the library's find_first_not_of tests each character with a call of its own.
+bool IsOneOf(char c, std::string_view set) {
+  for (const char s : set)
+    if (c == s) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string_view TrimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  while (!s.empty() && IsOneOf(s.front(), " \t")) s.remove_prefix(1);
+  while (!s.empty() && IsOneOf(s.back(), " \t")) s.remove_suffix(1);
+  return s;
 }
 
 std::optional<double> ParseNumber(std::string_view field) {
@@ -30,6 +42,16 @@ std::optional<double> ParseNumber(std::string_view field) {
     if (field.starts_with('-')) return std::nullopt;
   }
   if (field.empty()) return std::nullopt;
+  // Counts are nearly always plain integers: those are read without the general parse.
+  if (field.size() <= 15) {
+    int64_t whole = 0;
+    bool digits = true;
+    for (const char c : field) {
+      digits = digits && c >= '0' && c <= '9';
+      whole = whole * 10 + (c - '0');
+    }
+    if (digits) return static_cast<double>(whole);
+  }
   double value = 0;
   const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
   if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
@@ -37,13 +59,10 @@ std::optional<double> ParseNumber(std::string_view field) {
 }
 
 std::string_view NextField(std::string_view line, size_t& pos, std::string_view separators) {
-  const auto start = line.find_first_not_of(separators, pos);
-  if (start == std::string_view::npos) {
-    pos = line.size();
-    return {};
-  }
-  auto end = line.find_first_of(separators, start);
-  if (end == std::string_view::npos) end = line.size();
+  size_t start = pos;
+  while (start < line.size() && IsOneOf(line[start], separators)) ++start;
+  size_t end = start;
+  while (end < line.size() && !IsOneOf(line[end], separators)) ++end;
   pos = end;
   return line.substr(start, end - start);
 }
