@@ -46,6 +46,7 @@ DetectorRead ReadHeadedText(std::string_view text) {
     const std::string_view line = TrimBlanks(*raw);
     if (line.empty() || line.starts_with('#')) continue;
     const NumberLine n = Parse(line);
+    if (n.fields == 0) continue;  // separators alone, as blank as an empty line
     const auto where = [&lines] { return "line " + std::to_string(lines.Number()); };
     if (n.fields < 0) {
       if (columns == 0) continue;  // still the header

@@ -15,7 +15,7 @@ TEST(HeadedTextReader, ReadsOneOrTwoColumnsAfterAHeader) {
   } cases[] = {
       {"# counts\n5\n0\n12\n", 0, {5, 0, 12}},
       {"Sample 7, detector B\nchannel;counts\n100;4\n101;5.5\n\n102;6\n", 100, {4, 5.5, 6}},
-      {"10, 1\r\n11,\t2\r\n# a remark\r\n12 3", 10, {1, 2, 3}},
+      {"10, 1\r\n11,\t2\r\n# a remark\r\n,;\r\n12 3", 10, {1, 2, 3}},
       {"\xEF\xBB\xBF" "0\t1.5e2\n1\t+2\n", 0, {150, 2}},
   };
   for (const auto& c : cases) {
