@@ -77,3 +77,25 @@ TEST(CanberraCnf, RefusesDamagedFilesWithoutReadingOutsideThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// xylib warns on stderr about a CNF without a calibration; the screen must not get it.
+TEST(CanberraCnf, ReadsAFileWithoutCalibrationSilently) {
+  Bytes b = SpectrumFixture("HalfMoonBay.cnf");
+  const size_t record = RecordOffsetField(b, 0);
+  ASSERT_NE(record, 0u);
+  const size_t acquisition = std::to_integer<size_t>(b[record]) | std::to_integer<size_t>(b[record + 1]) << 8 |
+                             std::to_integer<size_t>(b[record + 2]) << 16;
+  const size_t shift = std::to_integer<size_t>(b[acquisition + 34]) | std::to_integer<size_t>(b[acquisition + 35]) << 8;
+  for (const size_t at : {acquisition + 48 + 32 + 36, acquisition + 48 + 32 + shift + 36})
+    for (size_t i = 0; i < 12; ++i) b[at + i] = std::byte{0};
+  testing::internal::CaptureStderr();
+  const DetectorRead r = ReadCanberraCnf(b);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(r.spectrum().calibration);
+  EXPECT_EQ(said, "");
+}
+
+}  // namespace
