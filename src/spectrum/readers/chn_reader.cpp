@@ -14,11 +14,6 @@ constexpr int16_t kTrailerOld = -101, kTrailerNew = -102;
 // The trailer's tag, a reserved word and the three calibration coefficients.
 constexpr size_t kTrailerCalibrationEnd = 2 + 2 + 3 * 4;
 
-std::optional<double> Seconds(int32_t ticks) {
-  if (ticks < 0) return std::nullopt;
-  return ticks * kTimeUnit;
-}
-
 // The older trailer holds only offset and slope; the newer one adds the quadratic term.
 std::optional<EnergyCalibration> TrailerCalibration(std::span<const std::byte> trailer) {
   if (trailer.size() < kTrailerCalibrationEnd) return std::nullopt;
@@ -54,8 +49,8 @@ DetectorRead ReadChn(std::span<const std::byte> bytes) {
   s.counts.resize(channels);
   for (size_t i = 0; i < channels; ++i) s.counts[i] = ReadI32(bytes, kHeaderSize + 4 * i);
   if (const auto problem = CountsProblem(s.counts, first)) return DetectorRead::Failure(name + ": " + *problem);
-  s.real_time = Seconds(real);
-  s.live_time = Seconds(live);
+  s.real_time = real * kTimeUnit;
+  s.live_time = live * kTimeUnit;
   s.calibration = TrailerCalibration(bytes.subspan(kHeaderSize + 4 * channels));
   return s;
 }

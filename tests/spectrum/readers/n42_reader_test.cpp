@@ -121,3 +121,12 @@ TEST(IsoDuration, GivesSecondsOfDaysHoursMinutesAndSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(N42Reader, RefusesAFileBeyondTheSizeLimitUnread) {
+  const Bytes big(MaxN42Bytes + 1, std::byte{' '});
+  EXPECT_EQ(ReadN42(big).error(), "N42 XML: larger than 64 MiB");
+}
+
+}  // namespace
