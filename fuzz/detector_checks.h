@@ -1,0 +1,30 @@
+#pragma once
+// What every detector reader promises on any bytes: an error text, or a spectrum of
+// 1..MaxDetectorChannels finite, non-negative counts with sane times and calibration.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "spectrum/readers/detector_spectrum.h"
+
+inline void CheckDetectorRead(const DetectorRead& r) {
+  if (!r.ok()) {
+    if (r.error().empty()) std::abort();
+    return;
+  }
+  const DetectorSpectrum& s = r.spectrum();
+  if (s.format.empty() || s.counts.empty() || s.counts.size() > MaxDetectorChannels) std::abort();
+  for (const double c : s.counts)
+    if (!std::isfinite(c) || c < 0) std::abort();
+  for (const auto& t : {s.live_time, s.real_time})
+    if (t && (!std::isfinite(*t) || *t < 0)) std::abort();
+  if (s.calibration && (!std::isfinite(s.calibration->offset) || !std::isfinite(s.calibration->slope) ||
+                        !std::isfinite(s.calibration->quadratic)))
+    std::abort();
+}
+
+inline std::span<const std::byte> AsBytes(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const std::byte*>(data), size};
+}
