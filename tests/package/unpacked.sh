@@ -31,13 +31,13 @@ done
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
-for f in usr/bin/veldmark usr/share/man/man1/veldmark.1 usr/share/doc/veldmark/README.md \
-  usr/share/doc/veldmark/LICENSE; do
+for f in usr/bin/veldmark usr/share/man/man1/veldmark.1.gz usr/share/doc/veldmark/README.md \
+  usr/share/doc/veldmark/copyright usr/share/doc/veldmark/changelog.gz; do
   [ -f "$ROOT/$f" ] || fail "the package lacks /$f"
 done
 BIN="$ROOT/usr/bin/veldmark"
 [ -x "$BIN" ] || { fail "/usr/bin/veldmark is not a program"; exit 1; }
-man -l "$ROOT/usr/share/man/man1/veldmark.1" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
+man -l "$ROOT/usr/share/man/man1/veldmark.1.gz" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
   fail "the installed manual page does not render"
 
 [ "$("$BIN" --version)" = "veldmark $VERSION" ] || fail "--version: $("$BIN" --version)"
