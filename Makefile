@@ -10,8 +10,12 @@ build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default
 
-# Runs on a copy of demo/ under build/, so running never edits tracked files.
-run: build
+# Builds the program alone (the tests and benchmarks are `make test`'s and `make bench`'s),
+# then runs it on a copy of demo/ under build/, so running never edits tracked files.
+run: setup
+	@cmake --preset default >/dev/null
+	@echo "Building veldmark (the program alone) and starting it in build/demo ..."
+	@cmake --build --preset default --target veldmark -- --quiet
 	@bash scripts/demo-workspace build/demo
 	@cd build/demo && ../veldmark $(ARGS)
 

@@ -51,12 +51,21 @@ std::string GaussSpectrum(std::mt19937& rng, int first, int points, double h, do
   return text;
 }
 
+// "S12.VLM": appended piece by piece, since g++ 12's -O3 analysis of "S" + std::string sees
+// an overlap of the copies that cannot happen (-Wrestrict).
+std::string NumberedName(char prefix, int number) {
+  std::string name(1, prefix);
+  name += std::to_string(number);
+  name += ".VLM";
+  return name;
+}
+
 Folder& InfoFolder() {
   static Folder folder = [] {
     Folder f("info-bench");
     std::mt19937 rng(1);
     for (int i = 0; i < 10000; ++i)
-      f.Add("S" + std::to_string(i) + ".VLM", GaussSpectrum(rng, 0, 420, 5000, 210, 30, 100));
+      f.Add(NumberedName('S', i), GaussSpectrum(rng, 0, 420, 5000, 210, 30, 100));
     return f;
   }();
   return folder;
@@ -68,7 +77,7 @@ Folder& FitFolder() {
     std::mt19937 rng(2);
     std::uniform_real_distribution<double> centre(140, 160), width(5, 12), height(300, 3000);
     for (int i = 0; i < 1000; ++i)
-      f.Add("F" + std::to_string(i) + ".VLM", GaussSpectrum(rng, 100, 100, height(rng), centre(rng), width(rng), 20));
+      f.Add(NumberedName('F', i), GaussSpectrum(rng, 100, 100, height(rng), centre(rng), width(rng), 20));
     return f;
   }();
   return folder;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -25,7 +26,7 @@ namespace {
 struct Options {
   bool headless = false;
   std::string keys, keysFile, dump, png, tones, gtext, graphics = "auto";
-  bool attrs = false, mute = false, window = false;
+  bool attrs = false, mute = false, window = false, verbose = false;
   int64_t seed = -1;
 };
 
@@ -77,7 +78,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"auto", "sixel", "kitty", "braille", "blocks", "ascii"}));
   app.add_flag("--mute", o.mute, "No sound");
   app.add_flag("--window", o.window, "Run in a window of its own instead of the terminal");
-  app.set_version_flag("--version", VersionText());
+  // The count of --verbose is known once the whole line is read, before --version answers.
+  CLI::Option* verboseOpt = app.add_flag("--verbose", o.verbose, "With --version: the main libraries' versions too");
+  CLI::Option* versionOpt = app.set_version_flag(
+      "--version", std::function<std::string()>([verboseOpt] { return *verboseOpt ? VerboseVersionText() : VersionText(); }));
+  verboseOpt->needs(versionOpt);
   std::string initDir;
   auto* initOpt = app.add_option("--init", initDir, "Make DIR (default: this folder) a workspace, then end")
                       ->expected(0, 1)

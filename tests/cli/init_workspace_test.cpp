@@ -44,11 +44,15 @@ std::string DemoListing() {
 }
 
 struct MadeCase {
+  const char* name;
   const char* dir;       // as typed
   const char* shown;     // the folder as the report names it
   const char* where;     // the folder that becomes the workspace
   const char* startLine;
 };
+
+// Named, so that a failure shows the case and not its pointers' bytes.
+void PrintTo(const MadeCase& c, std::ostream* os) { *os << c.name; }
 
 class InitWorkspaceMakes : public ::testing::TestWithParam<MadeCase> {};
 
@@ -64,12 +68,14 @@ TEST_P(InitWorkspaceMakes, TheDemoWorkspaceByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, InitWorkspaceMakes,
-    ::testing::Values(MadeCase{"", "the current folder", ".", "Start it with:  veldmark"},
-                      MadeCase{".", "the current folder", ".", "Start it with:  veldmark"},
-                      MadeCase{"ws", "ws", "ws", "Start it with:  cd ws && veldmark"},
+    ::testing::Values(MadeCase{"NoFolder", "", "the current folder", ".", "Start it with:  veldmark"},
+                      MadeCase{"Dot", ".", "the current folder", ".", "Start it with:  veldmark"},
+                      MadeCase{"NewFolder", "ws", "ws", "ws", "Start it with:  cd ws && veldmark"},
                       // Missing folders above it are made too; doubled and trailing slashes are one.
-                      MadeCase{"a//b/ws/", "a/b/ws", "a/b/ws", "Start it with:  cd a/b/ws && veldmark"},
-                      MadeCase{"my ws's", "my ws's", "my ws's", "Start it with:  cd 'my ws'\\''s' && veldmark"}));
+                      MadeCase{"NestedPath", "a//b/ws/", "a/b/ws", "a/b/ws", "Start it with:  cd a/b/ws && veldmark"},
+                      MadeCase{"QuoteInName", "my ws's", "my ws's", "my ws's",
+                               "Start it with:  cd 'my ws'\\''s' && veldmark"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InitWorkspace, PutsTheSpectraIntoTheDataFolderThatIsThere) {
   ScratchDir scratch;
@@ -92,6 +98,8 @@ struct RefusedCase {
   const char* dir;
   const char* message;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class InitWorkspaceRefuses : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -8,6 +8,7 @@
 #include "files/config.h"
 #include "files/spectrum_file.h"
 #include "harness.h"
+#include "permission_bits.h"
 #include "kit/kit.h"
 
 namespace {
@@ -301,13 +302,16 @@ TEST(Save, WriteFailureIsReportedAndLosesNothing) {
 }
 
 TEST(Save, ReadOnlyFolderIsReportedAndTheOldFileStays) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   Session s;
   s.Configure();
   WriteFile("data/DATA.VLM", "MOLVIRA\r\n1 1\r\n");
   chmod("data", 0555);
   s.p.Spectrum = MakeSpectrum({{2, 2}});
-  s.Loop("{Enter}DATA.VLM{Enter}Y");
+  {
+    const PermissionBitsApply asAnyUser;
+    ASSERT_TRUE(asAnyUser.Apply());
+    s.Loop("{Enter}DATA.VLM{Enter}Y");
+  }
   chmod("data", 0755);
   EXPECT_EQ(ReadFile("data/DATA.VLM"), "MOLVIRA\r\n1 1\r\n");
   EXPECT_EQ(s.con.Tones().back().hz, 300);

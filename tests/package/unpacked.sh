@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package, taken apart as dpkg would install it: its fields, its files, and its
-# program run from the unpacked tree on its own: --version, --init in a fresh folder, and a
-# short headless session in that workspace.
+# The Debian package, taken apart as dpkg would install it: its fields, its files, the
+# libraries its program needs, and its program run from the unpacked tree on its own:
+# --version, --init in a fresh folder, and a short headless session in that workspace.
 #   unpacked.sh BUILD_DIR DEMO_DIR VERSION
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -28,16 +28,32 @@ depends=$(field Depends)
 for lib in libc6 libncursesw6 libpng16-16 libsixel1 libsdl2-2.0-0; do
   grep -qE "(^|, )$lib \(>= " <<<"$depends" || fail "Depends lacks a versioned $lib: $depends"
 done
+# BLAS and LAPACK by the generic names of Debian's alternatives, so that any implementation
+# serves: never one implementation's own package or library.
+grep -qE "(^|, )liblapack3 \| liblapack\.so\.3(,|$)" <<<"$depends" ||
+  fail "Depends lacks liblapack3 | liblapack.so.3: $depends"
+if grep -qE "(^|, )libblas" <<<"$depends"; then
+  grep -qE "(^|, )libblas3 \| libblas\.so\.3(,|$)" <<<"$depends" ||
+    fail "Depends names BLAS otherwise than libblas3 | libblas.so.3: $depends"
+fi
+if grep -qiE "atlas|openblas|blis|mkl" <<<"$depends"; then
+  fail "Depends names one BLAS implementation: $depends"
+fi
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
-for f in usr/bin/veldmark usr/share/man/man1/veldmark.1 usr/share/doc/veldmark/README.md \
-  usr/share/doc/veldmark/LICENSE; do
+for f in usr/bin/veldmark usr/share/man/man1/veldmark.1.gz usr/share/doc/veldmark/README.md \
+  usr/share/doc/veldmark/copyright usr/share/doc/veldmark/changelog.gz; do
   [ -f "$ROOT/$f" ] || fail "the package lacks /$f"
 done
 BIN="$ROOT/usr/bin/veldmark"
 [ -x "$BIN" ] || { fail "/usr/bin/veldmark is not a program"; exit 1; }
-man -l "$ROOT/usr/share/man/man1/veldmark.1" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
+needed=$(readelf -d "$BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+grep -qE "(^| )liblapack\.so\.3 " <<<"$needed" || fail "the program does not need liblapack.so.3: $needed"
+if grep -qE "lib(f77blas|cblas|atlas|lapack_atlas|openblas)\.so" <<<"$needed"; then
+  fail "the program needs one BLAS implementation's library: $needed"
+fi
+man -l "$ROOT/usr/share/man/man1/veldmark.1.gz" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
   fail "the installed manual page does not render"
 
 [ "$("$BIN" --version)" = "veldmark $VERSION" ] || fail "--version: $("$BIN" --version)"

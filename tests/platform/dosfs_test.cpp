@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "permission_bits.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -275,11 +277,14 @@ TEST_F(DosFsTest, WriteFileAtomicFailureLeavesEverythingAsItWas) {
 }
 
 TEST_F(DosFsTest, WriteFileAtomicInAReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   fs::create_directory(P("ro"));
   Touch("ro/old.txt", "old");
   ASSERT_EQ(chmod(P("ro").c_str(), 0555), 0);
-  EXPECT_EQ(dosfs::WriteFileAtomic(P("ro/old.txt"), "new"), "permission denied");
+  {
+    const PermissionBitsApply asAnyUser;
+    ASSERT_TRUE(asAnyUser.Apply());
+    EXPECT_EQ(dosfs::WriteFileAtomic(P("ro/old.txt"), "new"), "permission denied");
+  }
   ASSERT_EQ(chmod(P("ro").c_str(), 0755), 0);
   EXPECT_EQ(Slurp("ro/old.txt"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(P("ro")), fs::directory_iterator()), 1);

@@ -23,6 +23,8 @@ struct MeasuredFile {
   std::optional<EnergyCalibration> calibration;
 };
 
+void PrintTo(const MeasuredFile& f, std::ostream* os) { *os << f.name; }
+
 DetectorSpectrum ReadFixture(const std::string& name) {
   const Bytes bytes = SpectrumFixture(name);
   DetectorRead r = ReadDetectorFile(bytes);
