@@ -1,0 +1,130 @@
+// The data and what is drawn with them: the counts, their error bars, the model curve and
+// the residuals, each clipped to its frame.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "plot/drawing.h"
+
+namespace {
+
+// The points whose channels reach into the plotted range: [first, last).
+struct IndexRange {
+  size_t first = 0, last = 0;
+};
+
+IndexRange VisiblePoints(std::span<const double> x, XRange channels) {
+  IndexRange v;
+  v.first = static_cast<size_t>(std::lower_bound(x.begin(), x.end(), channels.first) - x.begin());
+  v.last = static_cast<size_t>(std::upper_bound(x.begin(), x.end(), channels.last) - x.begin());
+  // The neighbours outside still show the part of their channel that reaches in.
+  if (v.first > 0) --v.first;
+  if (v.last < x.size()) ++v.last;
+  return v;
+}
+
+void Steps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, IndexRange v) {
+  for (size_t i = v.first; i < v.last; ++i) {
+    const ChannelEdges e = EdgesOf(p.x, i);
+    const double level = g.DeviceY(p.y[i]);
+    if (i == v.first) {
+      cairo_move_to(cr, g.DeviceX(e.low), level);
+    } else {
+      cairo_line_to(cr, g.DeviceX(e.low), level);
+    }
+    cairo_line_to(cr, g.DeviceX(e.high), level);
+  }
+  cairo_stroke(cr);
+}
+
+void Dots(cairo_t* cr, std::span<const double> x, const PlotGeometry& g, IndexRange v, double radius,
+          auto deviceY) {
+  for (size_t i = v.first; i < v.last; ++i) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, g.DeviceX(x[i]), deviceY(i), radius, 0.0, 2.0 * std::numbers::pi);
+  }
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void DrawCounts(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
+  const IndexRange v = VisiblePoints(r.points.x, g.channels);
+  if (v.first >= v.last) return;
+  cairo_save(cr);
+  ClipTo(cr, g.frame);
+  SetColour(cr, plot_colours::kCounts);
+  cairo_set_line_width(cr, LineWidth(g));
+  if (r.style == PlotStyle::Steps) {
+    Steps(cr, g, r.points, v);
+  } else {
+    Dots(cr, r.points.x, g, v, 1.8 * LineWidth(g), [&](size_t i) { return g.DeviceY(r.points.y[i]); });
+  }
+  cairo_restore(cr);
+}
+
+void DrawErrorBars(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
+  const IndexRange v = VisiblePoints(r.points.x, g.channels);
+  cairo_save(cr);
+  ClipTo(cr, g.frame);
+  SetColour(cr, plot_colours::kErrorBars);
+  cairo_set_line_width(cr, LineWidth(g));
+  for (size_t i = v.first; i < v.last; ++i) {
+    const double y = r.points.y[i], sigma = std::sqrt(std::max(y, 0.0));
+    if (sigma == 0.0) continue;
+    const double x = g.DeviceX(r.points.x[i]);
+    cairo_move_to(cr, x, g.DeviceY(y - sigma));
+    cairo_line_to(cr, x, g.DeviceY(y + sigma));
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void DrawModel(cairo_t* cr, const PlotGeometry& g, const ModelCurve& model) {
+  cairo_save(cr);
+  ClipTo(cr, g.frame);
+  SetColour(cr, plot_colours::kModel);
+  cairo_set_line_width(cr, 1.5 * LineWidth(g));
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  bool drawing = false;
+  auto add = [&](double x, double y) {
+    if (!std::isfinite(y)) {
+      drawing = false;  // a gap where the function has no value
+      return;
+    }
+    const double dx = g.DeviceX(x), dy = std::clamp(g.DeviceY(y), -1e6, 1e6);
+    drawing ? cairo_line_to(cr, dx, dy) : cairo_move_to(cr, dx, dy);
+    drawing = true;
+  };
+  if (model.function) {
+    // Two samples a device unit: smooth at any zoom of a vector file, cheap for a picture.
+    const auto n = static_cast<int>(2.0 * g.frame.Width());
+    const XRange c = g.channels;
+    for (int k = 0; k <= n; ++k) {
+      const double x = c.first + (c.last - c.first) * k / n;
+      add(x, model.function(x));
+    }
+  } else {
+    for (size_t i = 0; i < model.samples.size(); ++i) add(model.samples.x[i], model.samples.y[i]);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void DrawResiduals(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
+  const Frame& f = *g.residualFrame;
+  cairo_save(cr);
+  ClipTo(cr, f);
+  SetColour(cr, plot_colours::kZeroLine);
+  cairo_set_line_width(cr, LineWidth(g));
+  cairo_move_to(cr, f.left, g.DeviceResidual(0.0));
+  cairo_line_to(cr, f.right, g.DeviceResidual(0.0));
+  cairo_stroke(cr);
+  SetColour(cr, plot_colours::kCounts);
+  const IndexRange v = VisiblePoints(r.points.x, g.channels);
+  Dots(cr, r.points.x, g, v, 1.4 * LineWidth(g), [&](size_t i) {
+    const double res = r.residuals[i];
+    return std::isfinite(res) ? g.DeviceResidual(res) : -1e6;  // none: out of sight
+  });
+  cairo_restore(cr);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The picture of a spectrum for a report or a paper: PNG, SVG or PDF, drawn by cairo with
+// the DejaVu Sans face. The picture is made whole in memory, so that a failure never leaves
+// half a file; the caller decides where the bytes go.
+#include <string>
+
+#include "plot/geometry.h"
+#include "plot/plot_bytes.h"
+#include "plot/plot_request.h"
+
+// The file of the plot in request.format, or the reason there is none (no points, points
+// out of order, a size out of range ...).
+PlotBytes RenderPlot(const PlotRequest& request);
+
+// RenderPlot written to a file at path (a POSIX path). Empty on success, else a sentence
+// for the user; a file that cannot be written completely is removed again.
+[[nodiscard]] std::string SavePlot(const PlotRequest& request, const std::string& path);
