@@ -52,7 +52,7 @@ void DrawCounts(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   const IndexRange v = VisiblePoints(r.points.x, g.channels);
   if (v.first >= v.last) return;
   cairo_save(cr);
-  ClipTo(cr, g.frame);
+  ClipTo(cr, g, g.frame);
   SetColour(cr, plot_colours::kCounts);
   cairo_set_line_width(cr, LineWidth(g));
   if (r.style == PlotStyle::Steps) {
@@ -66,7 +66,7 @@ void DrawCounts(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
 void DrawErrorBars(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   const IndexRange v = VisiblePoints(r.points.x, g.channels);
   cairo_save(cr);
-  ClipTo(cr, g.frame);
+  ClipTo(cr, g, g.frame);
   SetColour(cr, plot_colours::kErrorBars);
   cairo_set_line_width(cr, LineWidth(g));
   for (size_t i = v.first; i < v.last; ++i) {
@@ -82,7 +82,7 @@ void DrawErrorBars(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
 
 void DrawModel(cairo_t* cr, const PlotGeometry& g, const ModelCurve& model) {
   cairo_save(cr);
-  ClipTo(cr, g.frame);
+  ClipTo(cr, g, g.frame);
   SetColour(cr, plot_colours::kModel);
   cairo_set_line_width(cr, 1.5 * LineWidth(g));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -114,7 +114,7 @@ void DrawModel(cairo_t* cr, const PlotGeometry& g, const ModelCurve& model) {
 void DrawResiduals(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   const Frame& f = *g.residualFrame;
   cairo_save(cr);
-  ClipTo(cr, f);
+  ClipTo(cr, g, f);
   SetColour(cr, plot_colours::kZeroLine);
   cairo_set_line_width(cr, LineWidth(g));
   cairo_move_to(cr, f.left, g.DeviceResidual(0.0));

@@ -7,8 +7,9 @@ void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 double LineWidth(const PlotGeometry& g) { return std::max(1.0, g.fontSize / 16.0); }
 
-void ClipTo(cairo_t* cr, const Frame& f) {
-  cairo_rectangle(cr, f.left, f.top, f.Width(), f.Height());
+void ClipTo(cairo_t* cr, const PlotGeometry& g, const Frame& f) {
+  const double edge = 0.5 * LineWidth(g);  // the frame line's outer half too
+  cairo_rectangle(cr, f.left - edge, f.top - edge, f.Width() + 2 * edge, f.Height() + 2 * edge);
   cairo_clip(cr);
 }
 

@@ -27,7 +27,8 @@ inline constexpr Rgb kBoxEdge{0.38, 0.38, 0.38};
 void SetColour(cairo_t* cr, Rgb c);
 // Line widths grow with the type, so a large plot does not look faint.
 double LineWidth(const PlotGeometry& g);
-void ClipTo(cairo_t* cr, const Frame& f);
+// Drawing from now on stays within the frame and its line.
+void ClipTo(cairo_t* cr, const PlotGeometry& g, const Frame& f);
 
 // Text at x, y: align 0 puts its left end at x, 0.5 its middle, 1 its right end; y is the
 // baseline.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -25,11 +26,13 @@ void DrawPlot(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   PlainGlyphs(cr);
   SetColour(cr, plot_colours::kPaper);
   cairo_paint(cr);
+  // The frames first: a level on an edge (0 counts, on a log axis too) is then seen there,
+  // in the colour of the data, instead of vanishing under the frame line.
+  DrawAxes(cr, g, r);
   if (r.errorBars) DrawErrorBars(cr, g, r);
   DrawCounts(cr, g, r);
   if (r.model.Present()) DrawModel(cr, g, r.model);
   if (g.residualFrame) DrawResiduals(cr, g, r);
-  DrawAxes(cr, g, r);
   if (!r.peaks.empty()) DrawPeaks(cr, g, r);
   if (!r.textBox.empty()) DrawTextBox(cr, g, r.textBox);
 }
@@ -61,7 +64,9 @@ std::string SavePlot(const PlotRequest& request, const std::string& path) {
   const bool written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), f.get()) == file.bytes.size();
   if (std::fclose(f.release()) != 0 || !written) {
     std::string failure = WriteFailure(path);
-    std::remove(path.c_str());
+    std::error_code ignored;
+    // Only a file of our own making goes; a device (a full disk's stand-in) stays.
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
     return failure;
   }
   return {};

@@ -6,16 +6,17 @@ namespace {
 
 constexpr int kMinSide = 100, kMaxSide = 20000;
 
-std::string Numbered(const char* what, size_t index) { return what + std::to_string(index + 1); }
+std::string Numbered(const char* noun, size_t index) { return noun + (" " + std::to_string(index + 1)); }
 
-std::string PointFault(const PointSpan<double>& p, const char* what) {
+// noun names one point ("point"), group all of them ("the points").
+std::string PointFault(const PointSpan<double>& p, const char* noun, const char* group) {
   if (p.x.size() != p.y.size()) {
-    return std::string(what) + ": " + std::to_string(p.x.size()) + " x values but " + std::to_string(p.y.size()) +
+    return std::string(group) + " have " + std::to_string(p.x.size()) + " x values but " + std::to_string(p.y.size()) +
            " y values";
   }
   for (size_t i = 0; i < p.size(); ++i) {
-    if (!std::isfinite(p.x[i]) || !std::isfinite(p.y[i])) return Numbered(what, i) + " is not a finite number";
-    if (i > 0 && p.x[i] < p.x[i - 1]) return Numbered(what, i) + " lies before the one ahead of it: x must not fall";
+    if (!std::isfinite(p.x[i]) || !std::isfinite(p.y[i])) return Numbered(noun, i) + " is not a finite number";
+    if (i > 0 && p.x[i] < p.x[i - 1]) return Numbered(noun, i) + " lies before the one ahead of it: x must not fall";
   }
   return {};
 }
@@ -23,8 +24,8 @@ std::string PointFault(const PointSpan<double>& p, const char* what) {
 }  // namespace
 
 std::string RequestFault(const PlotRequest& r) {
-  if (r.points.size() == 0 && r.points.y.empty()) return "no points to plot";
-  if (std::string fault = PointFault(r.points, "point "); !fault.empty()) return fault;
+  if (r.points.x.empty() && r.points.y.empty()) return "no points to plot";
+  if (std::string fault = PointFault(r.points, "point", "the points"); !fault.empty()) return fault;
   if (r.width < kMinSide || r.height < kMinSide || r.width > kMaxSide || r.height > kMaxSide) {
     return "a plot of " + std::to_string(r.width) + " x " + std::to_string(r.height) + " is not possible: each side must be " +
            std::to_string(kMinSide) + " to " + std::to_string(kMaxSide);
@@ -36,7 +37,7 @@ std::string RequestFault(const PlotRequest& r) {
     return std::to_string(r.residuals.size()) + " residuals for " + std::to_string(r.points.size()) + " points";
   }
   if (r.model.samples.x.size() > 0 || r.model.samples.y.size() > 0) {
-    if (std::string fault = PointFault(r.model.samples, "model sample "); !fault.empty()) return fault;
+    if (std::string fault = PointFault(r.model.samples, "model sample", "the model samples"); !fault.empty()) return fault;
   }
   if (r.calibration) {
     const Calibration& c = *r.calibration;
