@@ -34,17 +34,15 @@ void DrawPeaks(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
 }
 
 void DrawTextBox(cairo_t* cr, const PlotGeometry& g, std::span<const std::string> lines) {
-  const double size = 0.85 * g.fontSize, lineHeight = 1.35 * size, pad = 0.6 * size;
-  UseFont(cr, size);
-  double widest = 0.0;
+  const TextBoxGeometry& t = *g.textBox;
+  UseFont(cr, t.fontSize);
+  Frame box = t.box;
   for (const std::string& line : lines) {
     cairo_text_extents_t e;
     cairo_text_extents(cr, line.c_str(), &e);
-    widest = std::max(widest, e.x_advance);
+    box.left = std::min(box.left, box.right - e.x_advance - 2 * t.pad);
   }
-  const double width = widest + 2 * pad, height = lineHeight * static_cast<double>(lines.size()) + pad;
-  const double left = g.frame.right - 0.6 * g.fontSize - width, top = g.frame.top + 0.6 * g.fontSize;
-  cairo_rectangle(cr, left, top, width, height);
+  cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
   SetColour(cr, plot_colours::kPaper);
   cairo_fill_preserve(cr);
   SetColour(cr, plot_colours::kBoxEdge);
@@ -52,6 +50,6 @@ void DrawTextBox(cairo_t* cr, const PlotGeometry& g, std::span<const std::string
   cairo_stroke(cr);
   SetColour(cr, plot_colours::kInk);
   for (size_t i = 0; i < lines.size(); ++i) {
-    ShowText(cr, lines[i], left + pad, top + pad + lineHeight * static_cast<double>(i) + 0.8 * size, 0.0);
+    ShowText(cr, lines[i], box.left + t.pad, box.top + t.pad + t.lineHeight * static_cast<double>(i) + 0.8 * t.fontSize, 0.0);
   }
 }

@@ -93,6 +93,25 @@ void LayOutResiduals(PlotGeometry& g, const PlotRequest& r, int intervals) {
   g.residualTicks = LinearTicks(-end, end, step);
 }
 
+size_t Characters(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TextBoxGeometry LayOutTextBox(const PlotGeometry& g, std::span<const std::string> lines) {
+  TextBoxGeometry t;
+  t.fontSize = 0.85 * g.fontSize;
+  t.lineHeight = 1.35 * t.fontSize;
+  t.pad = 0.6 * t.fontSize;
+  size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, Characters(line));
+  const double width = 0.6 * t.fontSize * static_cast<double>(widest) + 2 * t.pad;
+  t.box.right = g.frame.right - 0.6 * g.fontSize;
+  t.box.left = t.box.right - width;
+  t.box.top = g.frame.top + 0.6 * g.fontSize;
+  t.box.bottom = t.box.top + t.lineHeight * static_cast<double>(lines.size()) + t.pad;
+  return t;
+}
+
 }  // namespace
 
 double AxisMap::ToDevice(double value) const {
@@ -158,5 +177,6 @@ GeometryOutcome LayoutPlot(const PlotRequest& r) {
   const double xHi = r.calibration ? r.calibration->Energy(g.channels.last) : g.channels.last;
   g.x = {xLo, xHi, false, g.frame.left, g.frame.right};
   g.xTicks = LinearTicks(xLo, xHi, LinearStep(xLo, xHi, Intervals(g.frame.Width(), 7.0 * fs)));
+  if (!r.textBox.empty()) g.textBox = LayOutTextBox(g, r.textBox);
   return out;
 }

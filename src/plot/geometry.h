@@ -25,6 +25,14 @@ struct AxisMap {
   double ToDevice(double value) const;
 };
 
+// The box of text lines at the top right. Its width comes from the number of characters,
+// so that it does not move with the face's metrics; a line drawn wider than that widens it
+// to the left.
+struct TextBoxGeometry {
+  Frame box;
+  double fontSize = 0.0, lineHeight = 0.0, pad = 0.0;
+};
+
 struct PlotGeometry {
   double fontSize = 16.0;
   Frame frame;                          // the plot of the counts
@@ -34,6 +42,7 @@ struct PlotGeometry {
   AxisMap x;                            // axis quantity: energy when calibrated, else channel
   AxisMap y, residualY;
   std::vector<Tick> xTicks, yTicks, residualTicks;
+  std::optional<TextBoxGeometry> textBox;
 
   // Device x of a channel (through the calibration, when there is one).
   double DeviceX(double channel) const { return x.ToDevice(calibration ? calibration->Energy(channel) : channel); }
