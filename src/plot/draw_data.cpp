@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "plot/columns.h"
 #include "plot/drawing.h"
 
 namespace {
@@ -23,6 +24,13 @@ IndexRange VisiblePoints(std::span<const double> x, XRange channels) {
   return v;
 }
 
+// More points than the frame has columns: drawn by columns (see columns.h).
+bool Dense(const PlotGeometry& g, IndexRange v) {
+  return static_cast<double>(v.last - v.first) > g.frame.Width() * g.columnsPerUnit;
+}
+
+Columns ColumnsOf(const PlotGeometry& g) { return Columns(g.frame.left, g.frame.right, g.columnsPerUnit); }
+
 void Steps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, IndexRange v) {
   for (size_t i = v.first; i < v.last; ++i) {
     const ChannelEdges e = EdgesOf(p.x, i);
@@ -34,16 +42,48 @@ void Steps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, Index
     }
     cairo_line_to(cr, g.DeviceX(e.high), level);
   }
-  cairo_stroke(cr);
 }
 
-void Dots(cairo_t* cr, std::span<const double> x, const PlotGeometry& g, IndexRange v, double radius,
-          auto deviceY) {
+void DenseSteps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, IndexRange v) {
+  Columns columns = ColumnsOf(g);
   for (size_t i = v.first; i < v.last; ++i) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, g.DeviceX(x[i]), deviceY(i), radius, 0.0, 2.0 * std::numbers::pi);
+    const ChannelEdges e = EdgesOf(p.x, i);
+    const double level = g.DeviceY(p.y[i]);
+    columns.Add(g.DeviceX(e.low), g.DeviceX(e.high), level, level);
   }
-  cairo_fill(cr);
+  bool first = true;
+  for (const ColumnSpan& c : columns.Spans()) {
+    first ? cairo_move_to(cr, c.x, c.enter) : cairo_line_to(cr, c.x, c.enter);
+    first = false;
+    cairo_line_to(cr, c.x, c.low);
+    cairo_line_to(cr, c.x, c.high);
+    cairo_line_to(cr, c.x, c.exit);
+  }
+}
+
+// A dot at each point. Where they are too dense for their shape to be seen, each column
+// gets a bar of the dots' width over the extent of its dots instead.
+void Dots(cairo_t* cr, std::span<const double> x, const PlotGeometry& g, IndexRange v, double radius, auto deviceY) {
+  if (!Dense(g, v)) {
+    for (size_t i = v.first; i < v.last; ++i) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, g.DeviceX(x[i]), deviceY(i), radius, 0.0, 2.0 * std::numbers::pi);
+    }
+    cairo_fill(cr);
+    return;
+  }
+  Columns columns = ColumnsOf(g);
+  for (size_t i = v.first; i < v.last; ++i) {
+    const double dx = g.DeviceX(x[i]), dy = deviceY(i);
+    columns.Add(dx - radius, dx + radius, dy, dy);
+  }
+  cairo_set_line_width(cr, 2 * radius);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  for (const ColumnSpan& c : columns.Spans()) {
+    cairo_move_to(cr, c.x, c.low);
+    cairo_line_to(cr, c.x, c.high);
+  }
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -56,7 +96,8 @@ void DrawCounts(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   SetColour(cr, plot_colours::kCounts);
   cairo_set_line_width(cr, LineWidth(g));
   if (r.style == PlotStyle::Steps) {
-    Steps(cr, g, r.points, v);
+    Dense(g, v) ? DenseSteps(cr, g, r.points, v) : Steps(cr, g, r.points, v);
+    cairo_stroke(cr);
   } else {
     Dots(cr, r.points.x, g, v, 1.8 * LineWidth(g), [&](size_t i) { return g.DeviceY(r.points.y[i]); });
   }
@@ -69,12 +110,22 @@ void DrawErrorBars(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   ClipTo(cr, g, g.frame);
   SetColour(cr, plot_colours::kErrorBars);
   cairo_set_line_width(cr, LineWidth(g));
+  const bool dense = Dense(g, v);
+  Columns columns = ColumnsOf(g);
   for (size_t i = v.first; i < v.last; ++i) {
     const double y = r.points.y[i], sigma = std::sqrt(std::max(y, 0.0));
     if (sigma == 0.0) continue;
-    const double x = g.DeviceX(r.points.x[i]);
-    cairo_move_to(cr, x, g.DeviceY(y - sigma));
-    cairo_line_to(cr, x, g.DeviceY(y + sigma));
+    const double x = g.DeviceX(r.points.x[i]), y0 = g.DeviceY(y - sigma), y1 = g.DeviceY(y + sigma);
+    if (dense) {
+      columns.Add(x, x, y0, y1);
+    } else {
+      cairo_move_to(cr, x, y0);
+      cairo_line_to(cr, x, y1);
+    }
+  }
+  for (const ColumnSpan& c : columns.Spans()) {
+    cairo_move_to(cr, c.x, c.low);
+    cairo_line_to(cr, c.x, c.high);
   }
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -115,16 +166,18 @@ void DrawResiduals(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   const Frame& f = *g.residualFrame;
   cairo_save(cr);
   ClipTo(cr, g, f);
-  SetColour(cr, plot_colours::kZeroLine);
-  cairo_set_line_width(cr, LineWidth(g));
-  cairo_move_to(cr, f.left, g.DeviceResidual(0.0));
-  cairo_line_to(cr, f.right, g.DeviceResidual(0.0));
-  cairo_stroke(cr);
   SetColour(cr, plot_colours::kCounts);
   const IndexRange v = VisiblePoints(r.points.x, g.channels);
   Dots(cr, r.points.x, g, v, 1.4 * LineWidth(g), [&](size_t i) {
     const double res = r.residuals[i];
     return std::isfinite(res) ? g.DeviceResidual(res) : -1e6;  // none: out of sight
   });
+  // Over the dots, so that it still shows through a dense band of them.
+  SetColour(cr, plot_colours::kZeroLine);
+  cairo_set_line_width(cr, LineWidth(g));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, f.left, g.DeviceResidual(0.0));
+  cairo_line_to(cr, f.right, g.DeviceResidual(0.0));
+  cairo_stroke(cr);
   cairo_restore(cr);
 }

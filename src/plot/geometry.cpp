@@ -145,6 +145,7 @@ GeometryOutcome LayoutPlot(const PlotRequest& r) {
 
   const double fs = std::clamp(std::min(r.width, r.height) / 50.0, 7.0, 48.0);
   g.fontSize = fs;
+  g.columnsPerUnit = r.format == PlotFormat::Png ? 1.0 : 2.0;
   const double top = r.title.empty() ? fs : 2.6 * fs;
   const double bottom = r.height - (kTickLength + 1.6 + 1.8 + 0.4) * fs;
   const double gap = 0.8 * fs;

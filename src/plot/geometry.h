@@ -35,6 +35,9 @@ struct TextBoxGeometry {
 
 struct PlotGeometry {
   double fontSize = 16.0;
+  // Dense data are drawn by columns this many to a device unit: one a pixel, two a point
+  // of a vector file, which may be looked at enlarged.
+  double columnsPerUnit = 1.0;
   Frame frame;                          // the plot of the counts
   std::optional<Frame> residualFrame;   // the residual panel under it
   std::optional<Calibration> calibration;

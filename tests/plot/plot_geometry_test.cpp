@@ -92,6 +92,7 @@ struct Scene {
   std::optional<Calibration> calibration;
   std::optional<XRange> range;
   std::vector<Mark> marks;  // every other channel holds 0
+  int channels = 100;
 };
 
 void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
@@ -100,8 +101,8 @@ class CountPosition : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(CountPosition, IsWhereTheTicksSayWithinAPixel) {
   const Scene& scene = GetParam();
-  std::vector<double> x, y(100, 0.0);
-  for (int c = 0; c < 100; ++c) x.push_back(c);
+  std::vector<double> x, y(static_cast<size_t>(scene.channels), 0.0);
+  for (int c = 0; c < scene.channels; ++c) x.push_back(c);
   for (const Mark& m : scene.marks) y[static_cast<size_t>(m.channel)] = m.count;
   PlotRequest r;
   r.points = {x, y};
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Scene{"linear", false, PlotStyle::Steps, {}, {}, kEnds},
                       Scene{"log", true, PlotStyle::Steps, {}, {}, {{1, 950}, {3, 1}, {50, 0}, {96, 2}, {98, 950}}},
                       Scene{"points, calibrated", false, PlotStyle::Points, Calibration{5, 2, 0.004}, {}, kEnds},
-                      Scene{"x range", false, PlotStyle::Steps, {}, XRange{10, 60}, {{11, 950}, {13, 20}, {57, 20}, {59, 950}}}),
+                      Scene{"x range", false, PlotStyle::Steps, {}, XRange{10, 60}, {{11, 950}, {13, 20}, {57, 20}, {59, 950}}},
+                      // Many channels to a pixel: drawn by columns, a lone count still shows.
+                      Scene{"dense", false, PlotStyle::Steps, {}, {}, {{1, 950}, {300, 20}, {16000, 20}, {16382, 950}}, 16384}),
     [](const ::testing::TestParamInfo<Scene>& info) { return "Scene" + std::to_string(info.index); });
 
 }  // namespace
