@@ -1,0 +1,117 @@
+// The parts drawn over the counts, found in the PNG where the layout puts them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "picture.h"
+#include "plot/plot.h"
+
+namespace {
+
+double Line(double c) { return 200 + 3 * c; }
+
+bool Reddish(uint32_t c) { return Picture::Red(c) - Picture::Blue(c) > 60; }
+bool LightBlue(uint32_t c) { return Picture::Red(c) > 90 && Picture::Red(c) < 190 && Picture::Blue(c) > 180; }
+bool Greenish(uint32_t c) { return Picture::Green(c) - Picture::Red(c) > 40 && Picture::Green(c) - Picture::Blue(c) > 40; }
+
+template <typename Test>
+bool Near(const Picture& p, double x, double y, Test test) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (test(p.At(static_cast<int>(x) + dx, static_cast<int>(y) + dy))) return true;
+    }
+  }
+  return false;
+}
+
+struct Drawn {
+  PlotGeometry geometry;
+  Picture picture;
+};
+
+Drawn Draw(const PlotRequest& r) {
+  const GeometryOutcome layout = LayoutPlot(r);
+  EXPECT_EQ(layout.error, "");
+  const PlotBytes file = RenderPlot(r);
+  EXPECT_TRUE(file.Ok()) << file.error;
+  return {layout.geometry, ReadPng(file.bytes)};
+}
+
+TEST(PlotParts, ModelFromAFunctionOrFromSamplesRunsThroughItsValues) {
+  std::vector<double> x, y, sx, sy;
+  for (int c = 0; c < 100; ++c) {
+    x.push_back(c);
+    y.push_back(c % 2 ? 0 : 50);
+    sx.push_back(c);
+    sy.push_back(Line(c));
+  }
+  for (bool sampled : {false, true}) {
+    PlotRequest r;
+    r.points = {x, y};
+    if (sampled) {
+      r.model.samples = {sx, sy};
+    } else {
+      r.model.function = Line;
+    }
+    const Drawn d = Draw(r);
+    for (double c : {5.0, 40.0, 93.0}) {
+      EXPECT_TRUE(Near(d.picture, d.geometry.DeviceX(c), d.geometry.DeviceY(Line(c)), Reddish))
+          << (sampled ? "samples" : "function") << " at " << c;
+      EXPECT_FALSE(Near(d.picture, d.geometry.DeviceX(c), d.geometry.DeviceY(Line(c)) + 6, Reddish));
+    }
+  }
+}
+
+TEST(PlotParts, ErrorBarsReachTheSquareRootOfTheCountEitherSide) {
+  std::vector<double> x, y(50, 0.0);
+  for (int c = 0; c < 50; ++c) x.push_back(c);
+  y[25] = 400;  // 20 either side
+  PlotRequest r;
+  r.points = {x, y};
+  r.errorBars = true;
+  const Drawn d = Draw(r);
+  const double bar = d.geometry.DeviceX(25);
+  EXPECT_TRUE(Near(d.picture, bar, d.geometry.DeviceY(418), LightBlue));
+  EXPECT_TRUE(Near(d.picture, bar, d.geometry.DeviceY(382), LightBlue));
+  EXPECT_FALSE(Near(d.picture, bar, d.geometry.DeviceY(420) - 4, LightBlue));
+  EXPECT_FALSE(Near(d.picture, bar, d.geometry.DeviceY(380) + 4, LightBlue));
+}
+
+TEST(PlotParts, PeakMarkStandsAboveItsCountAndTheYAxisMakesRoomForIt) {
+  std::vector<double> x, y(50, 10.0);
+  for (int c = 0; c < 50; ++c) x.push_back(c);
+  y[20] = 1000;
+  PlotRequest r;
+  r.points = {x, y};
+  r.peaks = {{20, "Cs"}};
+  const Drawn d = Draw(r);
+  // 1000 + 15 % headroom = 1150, rounded out to the next tick.
+  EXPECT_GE(d.geometry.y.hi, 1150);
+  const double top = d.geometry.DeviceY(1000);
+  EXPECT_TRUE(Near(d.picture, d.geometry.DeviceX(20), top - 1.0 * d.geometry.fontSize, Greenish));
+  EXPECT_FALSE(Near(d.picture, d.geometry.DeviceX(20), top + 0.5 * d.geometry.fontSize, Greenish));
+}
+
+TEST(PlotParts, ResidualPanelSitsUnderThePlotWithASymmetricAxis) {
+  std::vector<double> x, y, res;
+  for (int c = 0; c < 40; ++c) {
+    x.push_back(c);
+    y.push_back(100);
+    res.push_back(c == 10 ? -2.6 : 0.5);
+  }
+  PlotRequest r;
+  r.points = {x, y};
+  r.residuals = res;
+  const Drawn d = Draw(r);
+  ASSERT_TRUE(d.geometry.residualFrame);
+  EXPECT_GT(d.geometry.residualFrame->top, d.geometry.frame.bottom);
+  EXPECT_EQ(d.geometry.residualFrame->left, d.geometry.frame.left);
+  EXPECT_EQ(d.geometry.residualY.lo, -d.geometry.residualY.hi);
+  EXPECT_GE(d.geometry.residualY.hi, 2.6);
+  const auto counts = [](uint32_t c) { return Picture::Blue(c) - Picture::Red(c) > 50; };
+  EXPECT_TRUE(Near(d.picture, d.geometry.DeviceX(10), d.geometry.DeviceResidual(-2.6), counts));
+  EXPECT_TRUE(Near(d.picture, d.geometry.DeviceX(11), d.geometry.DeviceResidual(0.5), counts));
+}
+
+}  // namespace
