@@ -11,6 +11,7 @@
 
 #include "picture.h"
 #include "plot/plot.h"
+#include "plot/plot_points.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ TEST(PlotFile, OnePointIsOneChannelWideAtTheMiddle) {
   EXPECT_DOUBLE_EQ(g.channels.first, 41.5);
   EXPECT_DOUBLE_EQ(g.channels.last, 42.5);
   EXPECT_NEAR(g.DeviceX(42), 0.5 * (g.frame.left + g.frame.right), 1e-9);
+  EXPECT_TRUE(RenderPlot(r).Ok());
+}
+
+TEST(PlotFile, TheProgramsOwnSpectrumPlotsFromItsPoints) {
+  SpectrumData s;
+  s.PointCount = 3;
+  s.XData[1] = -5, s.XData[2] = 0, s.XData[3] = 7;
+  s.YData[1] = 32767, s.YData[2] = -2, s.YData[3] = 0;
+  const PlotPoints points = PlotPointsOf(SpectrumPoints(s));
+  EXPECT_EQ(points.x, (std::vector<double>{-5, 0, 7}));
+  EXPECT_EQ(points.y, (std::vector<double>{32767, -2, 0}));
+  PlotRequest r;
+  r.points = points.View();
   EXPECT_TRUE(RenderPlot(r).Ok());
 }
 
