@@ -5,14 +5,12 @@
 
 namespace {
 
-constexpr double kTickLength = 0.45;  // in font sizes, as the layout leaves room for
-
 void FrameLine(cairo_t* cr, const Frame& f) {
   cairo_rectangle(cr, f.left, f.top, f.Width(), f.Height());
   cairo_stroke(cr);
 }
 
-double TickLength(const PlotGeometry& g, const Tick& t) { return (t.major ? 1.0 : 0.55) * kTickLength * g.fontSize; }
+double TickLength(const PlotGeometry& g, const Tick& t) { return (t.major ? 1.0 : 0.55) * kTickLengthInFonts * g.fontSize; }
 
 // Ticks under a frame; labels too when it is the lowest one.
 void XTicks(cairo_t* cr, const PlotGeometry& g, const Frame& f, bool labelled) {
@@ -24,7 +22,7 @@ void XTicks(cairo_t* cr, const PlotGeometry& g, const Frame& f, bool labelled) {
   cairo_stroke(cr);
   if (!labelled) return;
   for (const Tick& t : g.xTicks) {
-    ShowText(cr, t.label, g.x.ToDevice(t.value), f.bottom + (kTickLength + 1.15) * g.fontSize, 0.5);
+    ShowText(cr, t.label, g.x.ToDevice(t.value), f.bottom + (kTickLengthInFonts + 1.15) * g.fontSize, 0.5);
   }
 }
 
@@ -36,7 +34,7 @@ void YTicks(cairo_t* cr, const PlotGeometry& g, const Frame& f, const AxisMap& a
   }
   cairo_stroke(cr);
   for (const Tick& t : ticks) {
-    if (t.major) ShowText(cr, t.label, f.left - (kTickLength + 0.3) * g.fontSize, axis.ToDevice(t.value) + 0.36 * g.fontSize, 1.0);
+    if (t.major) ShowText(cr, t.label, f.left - (kTickLengthInFonts + 0.3) * g.fontSize, axis.ToDevice(t.value) + 0.36 * g.fontSize, 1.0);
   }
 }
 
@@ -68,7 +66,7 @@ void DrawAxes(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
     SideTitle(cr, g, *g.residualFrame, kResidualTitle);
   }
   ShowText(cr, g.calibration ? kEnergyTitle : kChannelTitle, 0.5 * (lowest.left + lowest.right),
-           lowest.bottom + (kTickLength + 2.9) * g.fontSize, 0.5);
+           lowest.bottom + (kTickLengthInFonts + 2.9) * g.fontSize, 0.5);
   if (!r.title.empty()) {
     UseFont(cr, 1.2 * g.fontSize, true);
     ShowText(cr, r.title, 0.5 * (g.frame.left + g.frame.right), 1.75 * g.fontSize, 0.5);

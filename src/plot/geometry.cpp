@@ -9,7 +9,6 @@
 namespace {
 
 // Room in font sizes: the plot scales its type with its size and everything else with it.
-constexpr double kTickLength = 0.45;
 constexpr double kDigitWidth = 0.64;  // a digit of the sans-serif face, in font sizes
 
 struct Extent {
@@ -21,6 +20,13 @@ struct Extent {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
     if (v > 0) lowestPositive = std::min(lowestPositive, v);
+  }
+  // A value that may raise the top but not set the lowest positive one: a model's tails
+  // fall towards 0 without end and would stretch a log axis down by hundreds of decades.
+  void AddTop(double v) {
+    if (!std::isfinite(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
   }
   bool Empty() const { return lo > hi; }
 };
@@ -44,11 +50,15 @@ Extent CountExtent(const PlotRequest& r, XRange range) {
     if (r.errorBars) e.Add(p.y[i] + std::sqrt(std::max(p.y[i], 0.0)));
   }
   if (r.model.function) {
-    constexpr int kSamples = 512;
-    for (int k = 0; k <= kSamples; ++k) e.Add(r.model.function(range.first + (range.last - range.first) * k / kSamples));
+    // As finely as the curve is drawn on a plot of some 2000 device units, so that a
+    // narrow peak of the model is not missed.
+    constexpr int kSamples = 4096;
+    for (int k = 0; k <= kSamples; ++k) {
+      e.AddTop(r.model.function(range.first + (range.last - range.first) * k / kSamples));
+    }
   } else {
     for (size_t i = 0; i < r.model.samples.size(); ++i) {
-      if (r.model.samples.x[i] >= range.first && r.model.samples.x[i] <= range.last) e.Add(r.model.samples.y[i]);
+      if (r.model.samples.x[i] >= range.first && r.model.samples.x[i] <= range.last) e.AddTop(r.model.samples.y[i]);
     }
   }
   return e;
@@ -73,8 +83,11 @@ void LayOutLinearY(PlotGeometry& g, Extent e, bool headroom, int intervals) {
 }
 
 void LayOutLogY(PlotGeometry& g, Extent e, bool headroom, int intervals) {
-  AxisSpan span{1.0, 10.0};
-  if (std::isfinite(e.lowestPositive)) span = LogSpan(0.5 * e.lowestPositive, (headroom ? 3.0 : 1.1) * e.hi);
+  // Without a positive count the axis starts at 1, as if the lowest count were 2.
+  const double lo = std::isfinite(e.lowestPositive) ? 0.5 * e.lowestPositive : 1.0;
+  const double hi = e.Empty() ? lo : std::max(lo, (headroom ? 3.0 : 1.1) * e.hi);
+  AxisSpan span = LogSpan(lo, hi);
+  if (!std::isfinite(e.lowestPositive) && !(e.hi > 1.0)) span = {1.0, 10.0};
   g.y = {span.lo, span.hi, true, g.frame.bottom, g.frame.top};
   g.yTicks = LogTicks(span.lo, span.hi, intervals);
 }
@@ -147,7 +160,7 @@ GeometryOutcome LayoutPlot(const PlotRequest& r) {
   g.fontSize = fs;
   g.columnsPerUnit = r.format == PlotFormat::Png ? 1.0 : 2.0;
   const double top = r.title.empty() ? fs : 2.6 * fs;
-  const double bottom = r.height - (kTickLength + 1.6 + 1.8 + 0.4) * fs;
+  const double bottom = r.height - (kTickLengthInFonts + 1.6 + 1.8 + 0.4) * fs;
   const double gap = 0.8 * fs;
   const double residualHeight = r.residuals.empty() ? 0.0 : 0.28 * (bottom - top - gap);
   g.frame.top = Snap(top);
@@ -167,7 +180,7 @@ GeometryOutcome LayoutPlot(const PlotRequest& r) {
     LayOutResiduals(g, r, Intervals(g.residualFrame->Height(), 3.0 * fs));
     widest = std::max(widest, WidestLabel(g.residualTicks));
   }
-  g.frame.left = Snap((1.8 + kDigitWidth * static_cast<double>(widest) + 0.4 + kTickLength) * fs);
+  g.frame.left = Snap((1.8 + kDigitWidth * static_cast<double>(widest) + 0.4 + kTickLengthInFonts) * fs);
   g.frame.right = Snap(r.width - 2.0 * fs);
   if (g.residualFrame) {
     g.residualFrame->left = g.frame.left;

@@ -10,6 +10,9 @@
 #include "plot/plot_request.h"
 #include "plot/ticks.h"
 
+// The length of a major tick mark, in font sizes; the layout leaves room for it.
+inline constexpr double kTickLengthInFonts = 0.45;
+
 struct Frame {
   double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
   double Width() const { return right - left; }

@@ -63,6 +63,23 @@ TEST(PlotParts, ModelFromAFunctionOrFromSamplesRunsThroughItsValues) {
   }
 }
 
+TEST(PlotParts, AModelsTailsRaiseNoLogAxisDownwardsButItsPeakRaisesItsTop) {
+  std::vector<double> x, y(1000, 5.0);
+  for (int c = 0; c < 1000; ++c) x.push_back(c);
+  PlotRequest r;
+  r.points = {x, y};
+  r.logY = true;
+  // 1e-200 far out; 4000 at channel 500.3, so narrow that samples 2 channels apart would
+  // see a third of it at most (at 500.0).
+  r.model.function = [](double c) { return 4000 * std::exp(-0.5 * std::pow((c - 500.3) / 0.2, 2)) + 1e-200; };
+  const GeometryOutcome layout = LayoutPlot(r);
+  ASSERT_EQ(layout.error, "");
+  // Counts of 5 give 2.5 at the bottom, the peak (seen within 0.06 channels: over 3800) with
+  // 10 % room over 4180 at the top: 2 .. 5000 spans 3.4 decades, so whole decades 1 .. 10^4.
+  EXPECT_DOUBLE_EQ(layout.geometry.y.lo, 1);
+  EXPECT_DOUBLE_EQ(layout.geometry.y.hi, 1e4);
+}
+
 TEST(PlotParts, ErrorBarsReachTheSquareRootOfTheCountEitherSide) {
   std::vector<double> x, y(50, 0.0);
   for (int c = 0; c < 50; ++c) x.push_back(c);
