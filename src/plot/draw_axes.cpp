@@ -1,4 +1,5 @@
 // The frames, their ticks and labels, the axis titles and the title of the plot.
+#include <numbers>
 #include <string>
 
 #include "plot/drawing.h"
@@ -42,7 +43,7 @@ void YTicks(cairo_t* cr, const PlotGeometry& g, const Frame& f, const AxisMap& a
 void SideTitle(cairo_t* cr, const PlotGeometry& g, const Frame& f, std::string_view text) {
   cairo_save(cr);
   cairo_translate(cr, 1.3 * g.fontSize, 0.5 * (f.top + f.bottom));
-  cairo_rotate(cr, -0.5 * 3.14159265358979323846);
+  cairo_rotate(cr, -0.5 * std::numbers::pi);
   ShowText(cr, text, 0.0, 0.0, 0.5);
   cairo_restore(cr);
 }

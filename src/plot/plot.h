@@ -1,7 +1,15 @@
 #pragma once
 // The picture of a spectrum for a report or a paper: PNG, SVG or PDF, drawn by cairo with
 // the DejaVu Sans face. The picture is made whole in memory, so that a failure never leaves
-// half a file; the caller decides where the bytes go.
+// half a file; the caller decides where the bytes go. A command plots the current spectrum
+// like this:
+//
+//   const PlotPoints points = PlotPointsOf(SpectrumPoints(spectrum));
+//   PlotRequest r;
+//   r.points = points.View();
+//   r.format = FormatFromPath(name).value_or(PlotFormat::Png);
+//   const PlotBytes file = RenderPlot(r);   // file.error for the user, or
+//   // file.bytes through the atomic writer: Open(name), Write(file.bytes), Commit()
 #include <string>
 
 #include "plot/geometry.h"
