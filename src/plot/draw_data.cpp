@@ -2,6 +2,7 @@
 // the residuals, each clipped to its frame.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "plot/columns.h"
@@ -24,6 +25,11 @@ IndexRange VisiblePoints(std::span<const double> x, XRange channels) {
   return v;
 }
 
+// A device coordinate that cairo's fixed-point coordinates can hold: far outside the frame, where
+// only a neighbour beyond the plotted range or a model's runaway value may go, and
+// clipped away in any case.
+double OnCanvas(double device) { return std::clamp(device, -1e6, 1e6); }
+
 // More points than the frame has columns: drawn by columns (see columns.h).
 bool Dense(const PlotGeometry& g, IndexRange v) {
   return static_cast<double>(v.last - v.first) > g.frame.Width() * g.columnsPerUnit;
@@ -34,13 +40,13 @@ Columns ColumnsOf(const PlotGeometry& g) { return Columns(g.frame.left, g.frame.
 void Steps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, IndexRange v) {
   for (size_t i = v.first; i < v.last; ++i) {
     const ChannelEdges e = EdgesOf(p.x, i);
-    const double level = g.DeviceY(p.y[i]);
+    const double level = OnCanvas(g.DeviceY(p.y[i]));
     if (i == v.first) {
-      cairo_move_to(cr, g.DeviceX(e.low), level);
+      cairo_move_to(cr, OnCanvas(g.DeviceX(e.low)), level);
     } else {
-      cairo_line_to(cr, g.DeviceX(e.low), level);
+      cairo_line_to(cr, OnCanvas(g.DeviceX(e.low)), level);
     }
-    cairo_line_to(cr, g.DeviceX(e.high), level);
+    cairo_line_to(cr, OnCanvas(g.DeviceX(e.high)), level);
   }
 }
 
@@ -48,7 +54,7 @@ void DenseSteps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, 
   Columns columns = ColumnsOf(g);
   for (size_t i = v.first; i < v.last; ++i) {
     const ChannelEdges e = EdgesOf(p.x, i);
-    const double level = g.DeviceY(p.y[i]);
+    const double level = OnCanvas(g.DeviceY(p.y[i]));
     columns.Add(g.DeviceX(e.low), g.DeviceX(e.high), level, level);
   }
   bool first = true;
@@ -61,13 +67,16 @@ void DenseSteps(cairo_t* cr, const PlotGeometry& g, const PointSpan<double>& p, 
   }
 }
 
-// A dot at each point. Where they are too dense for their shape to be seen, each column
-// gets a bar of the dots' width over the extent of its dots instead.
+// A dot at each point (none where deviceY gives no number). Where they are too dense for
+// their shape to be seen, each column gets a bar of the dots' width over the extent of its
+// dots instead.
 void Dots(cairo_t* cr, std::span<const double> x, const PlotGeometry& g, IndexRange v, double radius, auto deviceY) {
   if (!Dense(g, v)) {
     for (size_t i = v.first; i < v.last; ++i) {
+      const double dy = deviceY(i);
+      if (!std::isfinite(dy)) continue;
       cairo_new_sub_path(cr);
-      cairo_arc(cr, g.DeviceX(x[i]), deviceY(i), radius, 0.0, 2.0 * std::numbers::pi);
+      cairo_arc(cr, OnCanvas(g.DeviceX(x[i])), OnCanvas(dy), radius, 0.0, 2.0 * std::numbers::pi);
     }
     cairo_fill(cr);
     return;
@@ -75,15 +84,14 @@ void Dots(cairo_t* cr, std::span<const double> x, const PlotGeometry& g, IndexRa
   Columns columns = ColumnsOf(g);
   for (size_t i = v.first; i < v.last; ++i) {
     const double dx = g.DeviceX(x[i]), dy = deviceY(i);
-    columns.Add(dx - radius, dx + radius, dy, dy);
+    if (std::isfinite(dy)) columns.Add(dx - radius, dx + radius, OnCanvas(dy), OnCanvas(dy));
   }
-  cairo_set_line_width(cr, 2 * radius);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  // Filled rather than stroked: a column whose dots lie level is a bar of no length, which
+  // a stroke would leave out.
   for (const ColumnSpan& c : columns.Spans()) {
-    cairo_move_to(cr, c.x, c.low);
-    cairo_line_to(cr, c.x, c.high);
+    cairo_rectangle(cr, c.x - radius, c.low - radius, 2 * radius, c.high - c.low + 2 * radius);
   }
-  cairo_stroke(cr);
+  cairo_fill(cr);
 }
 
 }  // namespace
@@ -115,7 +123,7 @@ void DrawErrorBars(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   for (size_t i = v.first; i < v.last; ++i) {
     const double y = r.points.y[i], sigma = std::sqrt(std::max(y, 0.0));
     if (sigma == 0.0) continue;
-    const double x = g.DeviceX(r.points.x[i]), y0 = g.DeviceY(y - sigma), y1 = g.DeviceY(y + sigma);
+    const double x = OnCanvas(g.DeviceX(r.points.x[i])), y0 = OnCanvas(g.DeviceY(y - sigma)), y1 = OnCanvas(g.DeviceY(y + sigma));
     if (dense) {
       columns.Add(x, x, y0, y1);
     } else {
@@ -143,13 +151,13 @@ void DrawModel(cairo_t* cr, const PlotGeometry& g, const ModelCurve& model) {
       drawing = false;  // a gap where the function has no value
       return;
     }
-    const double dx = g.DeviceX(x), dy = std::clamp(g.DeviceY(y), -1e6, 1e6);
+    const double dx = g.DeviceX(x), dy = OnCanvas(g.DeviceY(y));
     drawing ? cairo_line_to(cr, dx, dy) : cairo_move_to(cr, dx, dy);
     drawing = true;
   };
   if (model.function) {
     // Two samples a device unit: smooth at any zoom of a vector file, cheap for a picture.
-    const auto n = static_cast<int>(2.0 * g.frame.Width());
+    const int n = std::max(1, static_cast<int>(2.0 * g.frame.Width()));
     const XRange c = g.channels;
     for (int k = 0; k <= n; ++k) {
       const double x = c.first + (c.last - c.first) * k / n;
@@ -170,7 +178,7 @@ void DrawResiduals(cairo_t* cr, const PlotGeometry& g, const PlotRequest& r) {
   const IndexRange v = VisiblePoints(r.points.x, g.channels);
   Dots(cr, r.points.x, g, v, 1.4 * LineWidth(g), [&](size_t i) {
     const double res = r.residuals[i];
-    return std::isfinite(res) ? g.DeviceResidual(res) : -1e6;  // none: out of sight
+    return std::isfinite(res) ? g.DeviceResidual(res) : std::numeric_limits<double>::quiet_NaN();
   });
   // Over the dots, so that it still shows through a dense band of them.
   SetColour(cr, plot_colours::kZeroLine);

@@ -131,4 +131,31 @@ TEST(PlotParts, ResidualPanelSitsUnderThePlotWithASymmetricAxis) {
   EXPECT_TRUE(Near(d.picture, d.geometry.DeviceX(11), d.geometry.DeviceResidual(0.5), counts));
 }
 
+TEST(PlotParts, ResidualsThatAreNoNumberLeaveTheirColumnsEmptyAlsoWhenDense) {
+  std::vector<double> x, y, res;
+  for (int c = 0; c < 4000; ++c) {
+    x.push_back(c);
+    y.push_back(100);
+    res.push_back(c >= 2000 && c < 2100 ? std::nan("") : 0.5);
+  }
+  PlotRequest r;
+  r.points = {x, y};
+  r.residuals = res;
+  r.width = 600;
+  r.height = 400;
+  const Drawn d = Draw(r);
+  const auto counts = [](uint32_t c) { return Picture::Blue(c) - Picture::Red(c) > 50; };
+  const PlotGeometry& g = d.geometry;
+  EXPECT_TRUE(Near(d.picture, g.DeviceX(1000), g.DeviceResidual(0.5), counts));
+  EXPECT_FALSE(Near(d.picture, g.DeviceX(2050), g.DeviceResidual(0.5), counts));
+  EXPECT_FALSE(Near(d.picture, g.DeviceX(2050), g.DeviceResidual(-0.4), counts));
+  // Nor does a column where numbers and none meet reach beyond its numbers.
+  int above = 0;
+  const int row = static_cast<int>(g.DeviceResidual(0.8));
+  for (int px = static_cast<int>(g.frame.left) + 2; px < static_cast<int>(g.frame.right) - 2; ++px) {
+    above += counts(d.picture.At(px, row));
+  }
+  EXPECT_EQ(above, 0);
+}
+
 }  // namespace
