@@ -4,6 +4,7 @@
 // the maps from data to device, the ticks. Worked out before anything is drawn, and the
 // same for all three formats, so that a test can say where a count must appear.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 

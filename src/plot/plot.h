@@ -21,5 +21,6 @@
 PlotBytes RenderPlot(const PlotRequest& request);
 
 // RenderPlot written to a file at path (a POSIX path). Empty on success, else a sentence
-// for the user; a file that cannot be written completely is removed again.
+// for the user; a plain file that cannot be written completely is removed again (a device
+// such as /dev/full is left as it is). Nothing is written when the plot cannot be made.
 [[nodiscard]] std::string SavePlot(const PlotRequest& request, const std::string& path);
