@@ -6,7 +6,6 @@
 
 #include "common/numbers.h"
 #include "model/function.h"
-#include "kit/kit.h"
 
 namespace {
 
@@ -36,12 +35,6 @@ std::string_view OperatorText(char op) {
   }
 }
 
-// Where the value of parameter i stands: ten at the left of the menus, the rest at the right.
-int ParameterColumn(int i) { return i <= 10 ? 10 : 60; }
-int ParameterRow(int i) { return i <= 10 ? 3 + i : i - 7; }
-
-int ShownParameters(const ModelState& m) { return std::clamp<int>(m.ParameterCount, 0, ParameterSlots); }
-
 }  // namespace
 
 void BuildFormulaText(Program& p) {
@@ -60,39 +53,4 @@ void BuildFormulaText(Program& p) {
   if (s.terms > 0) m.FormulaText += " .";
   if (m.FormulaText.size() > MaxFormulaText) m.FormulaText.resize(MaxFormulaText);
   m.ParameterCount = s.parameterCount;
-}
-
-void ShowFunction(Program& p) {
-  Console& c = p.con;
-  const ModelState& m = p.Model;
-  c.FullWindow();
-  c.TextBackground(Black);
-  c.TextColor(LightCyan);
-  c.GotoXY(2, 17);
-  BuildFormulaText(p);
-  const std::string_view formula = m.FormulaText;
-  c.Write("y = ");
-  c.Write(formula.substr(0, 70));
-  c.WriteLn();
-  c.Write("     ");
-  if (formula.size() > 70) c.Write(formula.substr(70));
-  for (int i = 1; i <= ShownParameters(m); ++i) {
-    const int col = ParameterColumn(i);
-    c.GotoXY(col, ParameterRow(i));
-    // A value too long for the row is cut at the screen's edge rather than wrapping over
-    // the parameters below it.
-    const std::string text = std::string(1, Letter(i)) + " : " + FormatFixed(m.ParameterTable[i], 3);
-    c.Write(std::string_view(text).substr(0, static_cast<size_t>(ScreenCols - col + 1)));
-  }
-}
-
-void EditParameters(Program& p) {
-  Console& c = p.con;
-  c.FullWindow();
-  c.TextColor(Yellow);
-  for (int i = 1; i <= ShownParameters(p.Model); ++i) {
-    c.GotoXY(ParameterColumn(i) + 4, ParameterRow(i));
-    EditReal(p, p.Model.ParameterTable[i]);
-  }
-  c.TextColor(LightCyan);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The model function the spectrum is compared with: a composite of elementary terms joined
-// by + - * /, or one of the predefined user functions, with its one evaluation routine and
-// the Function menu's actions that build it.
+// by + - * /, or one of the predefined user functions, with its one evaluation routine.
 //
 // FunctionSelection holds the composite form as codes in the odd cells (1, 3, 5, ...) and
 // operators in the even cells, or the user form "U" and a two-character number. Whatever a
@@ -32,14 +31,3 @@ const ParsedSelection& ReadSelection(ModelState& m);
 // Parameters the term of a code uses ("2" constant 1, "3" linear 2, "4" parabolic 2,
 // "5" exponential 3, "6" Gaussian 3, "7" sinusoidal 3); 0 for a character that is no code.
 int TermParameters(char code);
-
-// Function > Constant .. Sinusoidal: appends the term of code "2".."7", asking the operator
-// before every term but the first; a full selection (9 cells) stays as it is.
-void AppendTerm(Program& p, char code);
-// Function > Delete last: drops the last term and the operator before it.
-void DeleteLastTerm(Program& p);
-// The operator prompt: "+", "-", "*" or "/" as pressed, DefaultOp for any other key.
-char AskOperation(Program& p);
-// Function > User: asks the number of a user function and stores the user form. Enter on
-// an empty (or unreadable) entry leaves the function as it was.
-void AskUserSelection(Program& p);

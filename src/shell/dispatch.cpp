@@ -1,5 +1,6 @@
 #include "shell/dispatch.h"
 
+#include "commands/function.h"
 #include "convert/convert_commands.h"
 #include "files/config.h"
 #include "files/file_panel.h"
@@ -9,8 +10,6 @@
 #include "generate/montecarlo.h"
 #include "generate/regular.h"
 #include "generate/series.h"
-#include "model/formula.h"
-#include "model/function.h"
 #include "ops/data_editor.h"
 #include "ops/xdata.h"
 #include "ops/ydata.h"

@@ -1,0 +1,20 @@
+#pragma once
+// The Function menu's commands: the formula and the parameter list beside the menu, the
+// parameter editor, and the actions that build the selection term by term.
+#include "program.h"
+
+// The formula on rows 17 and 18 and parameter values from row 4 on, on the main screen.
+void ShowFunction(Program& p);
+// Function > Value: an entry over each value ShowFunction wrote, parameters 1..ParameterCount.
+void EditParameters(Program& p);
+
+// Function > Constant .. Sinusoidal: appends the term of code "2".."7", asking the operator
+// before every term but the first; a full selection (9 cells) stays as it is.
+void AppendTerm(Program& p, char code);
+// Function > Delete last: drops the last term and the operator before it.
+void DeleteLastTerm(Program& p);
+// The operator prompt: "+", "-", "*" or "/" as pressed, DefaultOp for any other key.
+char AskOperation(Program& p);
+// Function > User: asks the number of a user function and stores the user form. Enter on
+// an empty (or unreadable) entry leaves the function as it was.
+void AskUserSelection(Program& p);
