@@ -9,7 +9,7 @@
 #include <string>
 
 #include "generate/montecarlo.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "platform/headless.h"
 #include "program.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
-#include "model/function.h"
+#include "commands/function.h"
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::string_view usage) {
   try {

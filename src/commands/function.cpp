@@ -8,10 +8,9 @@
 #include "common/numbers.h"
 #include "kit/kit.h"
 #include "model/formula.h"
+#include "model/function.h"
 
 namespace {
-
-char Letter(int k) { return static_cast<char>(64 + k); }
 
 // Where the value of parameter i stands: ten at the left of the menus, the rest at the right.
 int ParameterColumn(int i) { return i <= 10 ? 10 : 60; }
@@ -20,6 +19,10 @@ int ParameterRow(int i) { return i <= 10 ? 3 + i : i - 7; }
 int ShownParameters(const ModelState& m) { return std::clamp<int>(m.ParameterCount, 0, ParameterSlots); }
 
 }  // namespace
+
+double EvaluateFunction(Program& p, double x) { return EvaluateModel(p.Model, x); }
+
+void BuildFormulaText(Program& p) { BuildFormulaText(p.Model); }
 
 void ShowFunction(Program& p) {
   Console& c = p.con;
@@ -40,7 +43,7 @@ void ShowFunction(Program& p) {
     c.GotoXY(col, ParameterRow(i));
     // A value too long for the row is cut at the screen's edge rather than wrapping over
     // the parameters below it.
-    const std::string text = std::string(1, Letter(i)) + " : " + FormatFixed(m.ParameterTable[i], 3);
+    const std::string text = std::string(1, ParameterLetter(i)) + " : " + FormatFixed(m.ParameterTable[i], 3);
     c.Write(std::string_view(text).substr(0, static_cast<size_t>(ScreenCols - col + 1)));
   }
 }

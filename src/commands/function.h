@@ -1,7 +1,19 @@
 #pragma once
-// The Function menu's commands: the formula and the parameter list beside the menu, the
-// parameter editor, and the actions that build the selection term by term.
+// The program's model function as its commands use it: the one evaluation routine with the
+// traces it leaves in the shared state, the formula and the parameter list beside the
+// Function menu, the parameter editor, and the actions that build the selection term by term.
 #include "program.h"
+
+// The value of the program's function at x, with what an evaluation leaves in the model
+// (EvaluateModel): the cells tidied and read, ParameterCount set, a zero width of an
+// exponential or Gaussian term replaced in ParameterTable (1E-20, 0.001); a user function
+// sets FormulaText and, for 1..4, FunctionMaximum = 1. An empty selection gives 0.
+double EvaluateFunction(Program& p, double x);
+
+// FormulaText from FunctionSelection and ParameterCount with it (BuildFormulaText of the
+// model): no parameter is read or changed, except that a user function is evaluated once at
+// x = 0 for its text.
+void BuildFormulaText(Program& p);
 
 // The formula on rows 17 and 18 and parameter values from row 4 on, on the main screen.
 void ShowFunction(Program& p);

@@ -10,6 +10,7 @@
 
 #include "model/evaluation.h"
 #include "model/function.h"
+#include "model/selection.h"
 #include "kit/kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/numbers.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "kit/kit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/numbers.h"
 #include "generate/bins.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "kit/kit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/numbers.h"
 #include "generate/bins.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "kit/kit.h"
 
 int32_t AutomaticTolerance(int32_t events) {

@@ -10,7 +10,7 @@
 #include "common/numbers.h"
 #include "files/file_panel.h"
 #include "files/spectrum_file.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "ops/point_tools.h"
 #include "ops/warning.h"
 #include "ops/xdata.h"

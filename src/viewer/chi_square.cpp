@@ -7,7 +7,7 @@
 
 #include "common/numbers.h"
 #include "fit/model_fit.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "kit/kit.h"
 #include "viewer/viewer.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
 #include "viewer/chi_square.h"

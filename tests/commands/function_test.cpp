@@ -10,7 +10,6 @@
 #include "files/config.h"
 #include "harness.h"
 #include "model/formula.h"
-#include "model/function.h"
 #include "platform/text_reader.h"
 #include "kit/kit.h"
 

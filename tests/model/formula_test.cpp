@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "model/function.h"
-#include "kit/kit.h"
+#include <string>
+#include <string_view>
 
 namespace {
 
-void SetFunction(Program& p, std::string_view selection) {
-  p.Model.FunctionSelection = std::string(selection);
-  p.Model.FunctionSelection.resize(SelectionSize, ' ');
-  p.Model.SelectionLength = static_cast<int16_t>(selection.size());
+void SetFunction(ModelState& m, std::string_view selection) {
+  m.FunctionSelection = std::string(selection);
+  m.FunctionSelection.resize(SelectionSize, ' ');
+  m.SelectionLength = static_cast<int16_t>(selection.size());
 }
 
 const std::string kGauss = "A*exp(-0.5*((x-B)/C)^2)";
@@ -45,36 +44,36 @@ TEST(FormulaText, TermsOperatorsAndLetters) {
       {"U07", "", 1},
   };
   for (const Case& c : cases) {
-    Session s;
-    SetFunction(s.p, c.selection);
-    s.p.Model.FormulaText = "stale";
-    BuildFormulaText(s.p);
-    EXPECT_EQ(s.p.Model.FormulaText, c.text) << c.selection;
-    EXPECT_EQ(s.p.Model.ParameterCount, c.count) << c.selection;
+    ModelState m;
+    SetFunction(m, c.selection);
+    m.FormulaText = "stale";
+    BuildFormulaText(m);
+    EXPECT_EQ(m.FormulaText, c.text) << c.selection;
+    EXPECT_EQ(m.ParameterCount, c.count) << c.selection;
   }
 }
 
 TEST(FormulaText, LongSelectionsAreCutAt140) {
-  Session s;
-  SetFunction(s.p, "6+6+6+6+6");
-  BuildFormulaText(s.p);
+  ModelState m;
+  SetFunction(m, "6+6+6+6+6");
+  BuildFormulaText(m);
   const std::string five = Gauss('A') + " + " + Gauss('D') + " + " + Gauss('G') + " + " + Gauss('J') + " + " + Gauss('M') + " .";
-  EXPECT_EQ(s.p.Model.FormulaText, five);
+  EXPECT_EQ(m.FormulaText, five);
   EXPECT_EQ(five.size(), 129u);
   // Eight Gaussians (a hand-edited file): six fit the 20 parameters, the rest are 0.
-  SetFunction(s.p, "6+6+6+6+6+6+6+6");
-  BuildFormulaText(s.p);
+  SetFunction(m, "6+6+6+6+6+6+6+6");
+  BuildFormulaText(m);
   const std::string eight = five.substr(0, 127) + " + " + Gauss('P') + " + 0 + 0 .";
-  EXPECT_EQ(s.p.Model.FormulaText, eight.substr(0, 140));
-  EXPECT_EQ(s.p.Model.ParameterCount, 18);
+  EXPECT_EQ(m.FormulaText, eight.substr(0, 140));
+  EXPECT_EQ(m.ParameterCount, 18);
 }
 
 TEST(FormulaText, ReadsAndChangesNoParameter) {
-  Session s;
-  SetFunction(s.p, "5+6");
-  BuildFormulaText(s.p);
-  EXPECT_EQ(s.p.Model.ParameterTable[3], 0);  // zero widths are replaced only by evaluating
-  EXPECT_EQ(s.p.Model.ParameterTable[6], 0);
+  ModelState m;
+  SetFunction(m, "5+6");
+  BuildFormulaText(m);
+  EXPECT_EQ(m.ParameterTable[3], 0);  // zero widths are replaced only by evaluating
+  EXPECT_EQ(m.ParameterTable[6], 0);
 }
 
 }  // namespace

@@ -3,22 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "files/config.h"
-#include "harness.h"
 #include "model/formula.h"
-#include "platform/text_reader.h"
-#include "kit/kit.h"
+#include "model/selection.h"
 
 namespace {
 
 // Puts a selection and parameters A, B, ... in place, with the length a configuration
 // reader would find; every other parameter is 0.
-void SetFunction(Program& p, std::string_view selection, std::initializer_list<double> parameters = {}) {
-  ModelState& m = p.Model;
+void SetFunction(ModelState& m, std::string_view selection, std::initializer_list<double> parameters = {}) {
   m.FunctionSelection = std::string(selection);
   m.FunctionSelection.resize(SelectionSize, ' ');
   m.SelectionLength = static_cast<int16_t>(selection.size());
@@ -29,10 +28,10 @@ void SetFunction(Program& p, std::string_view selection, std::initializer_list<d
 
 double ValueOf(std::string_view selection, std::initializer_list<double> parameters, double x,
                int* parameterCount = nullptr) {
-  Session s;
-  SetFunction(s.p, selection, parameters);
-  const double v = EvaluateFunction(s.p, x);
-  if (parameterCount) *parameterCount = s.p.Model.ParameterCount;
+  ModelState m;
+  SetFunction(m, selection, parameters);
+  const double v = EvaluateModel(m, x);
+  if (parameterCount) *parameterCount = m.ParameterCount;
   return v;
 }
 
@@ -82,25 +81,25 @@ TEST(CompositeFunction, TermsOperatorsAndGuards) {
 }
 
 TEST(CompositeFunction, ZeroWidthsAreReplacedWhereTheyAreStored) {
-  Session s;
-  SetFunction(s.p, "2+5+6", {1, 4, 2, 0, 3, 2, 0});
-  const auto& t = s.p.Model.ParameterTable;
+  ModelState m;
+  SetFunction(m, "2+5+6", {1, 4, 2, 0, 3, 2, 0});
+  const auto& t = m.ParameterTable;
   // At x = B of both terms the exponents are 0 whatever the width: 1 + 4 + 3.
-  EXPECT_DOUBLE_EQ(EvaluateFunction(s.p, 2), 8);
+  EXPECT_DOUBLE_EQ(EvaluateModel(m, 2), 8);
   EXPECT_EQ(t[4], 1e-20);   // the exponential's width D
   EXPECT_EQ(t[7], 0.001);   // the Gaussian's width G
   EXPECT_EQ(t[3], 2);       // the others stay
   // The Gaussian of width 0.001 one channel away from its centre: exponent -5E5, so 0.
-  EXPECT_DOUBLE_EQ(EvaluateFunction(s.p, 3), 1 + 0 + 0);
+  EXPECT_DOUBLE_EQ(EvaluateModel(m, 3), 1 + 0 + 0);
 }
 
 TEST(CompositeFunction, UnusedCellsBecomeBlanks) {
-  Session s;
-  SetFunction(s.p, "2+3*4");
-  s.p.Model.FunctionSelection = "2+3*4-5/6+7*2+2";
-  s.p.Model.SelectionLength = 5;
-  EvaluateFunction(s.p, 0);
-  EXPECT_EQ(s.p.Model.FunctionSelection, "2+3*4" + std::string(10, ' '));
+  ModelState m;
+  SetFunction(m, "2+3*4");
+  m.FunctionSelection = "2+3*4-5/6+7*2+2";
+  m.SelectionLength = 5;
+  EvaluateModel(m, 0);
+  EXPECT_EQ(m.FunctionSelection, "2+3*4" + std::string(10, ' '));
 }
 
 TEST(CompositeFunction, OperatorsThatAreNoneOfTheFourSubtract) {
@@ -175,7 +174,7 @@ double Reference(const std::string& selection, std::array<double, 21> t, double 
 TEST(CompositeFunction, AgreesWithTheListReductionOnRandomSelections) {
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> terms(1, 5), code(2, 7), op(0, 3), small(-3, 3);
-  Session s;
+  ModelState m;
   for (int trial = 0; trial < 3000; ++trial) {
     std::string selection(1, static_cast<char>('0' + code(rng)));
     for (int n = terms(rng); n > 1; --n) {
@@ -185,10 +184,10 @@ TEST(CompositeFunction, AgreesWithTheListReductionOnRandomSelections) {
     std::array<double, 21> t{};
     for (int k = 1; k <= 20; ++k) t[k] = small(rng) * 0.75;  // zeros included: quotients by 0
     const double x = small(rng) * 1.5;
-    SetFunction(s.p, selection);
-    s.p.Model.ParameterTable = t;
+    SetFunction(m, selection);
+    m.ParameterTable = t;
     const double expected = Reference(selection, t, x);
-    const double got = EvaluateFunction(s.p, x);
+    const double got = EvaluateModel(m, x);
     if (std::isnan(expected))
       EXPECT_TRUE(std::isnan(got)) << selection;
     else
@@ -260,18 +259,85 @@ TEST(UserFunctions, CountsTextsAndMaximum) {
       {"U2 ", 1, "", false},
   };
   for (const Case& c : cases) {
-    Session s;
-    SetFunction(s.p, c.selection, {3, 2});
-    s.p.Model.FunctionMaximum = 42;
-    s.p.Model.FormulaText = "old";
-    const double v = EvaluateFunction(s.p, 2);
-    EXPECT_EQ(s.p.Model.ParameterCount, c.count) << c.selection;
-    EXPECT_EQ(s.p.Model.FormulaText, c.text) << c.selection;
-    EXPECT_EQ(s.p.Model.FunctionMaximum, c.inForce ? 1.0 : 42.0) << c.selection;
+    ModelState m;
+    SetFunction(m, c.selection, {3, 2});
+    m.FunctionMaximum = 42;
+    m.FormulaText = "old";
+    const double v = EvaluateModel(m, 2);
+    EXPECT_EQ(m.ParameterCount, c.count) << c.selection;
+    EXPECT_EQ(m.FormulaText, c.text) << c.selection;
+    EXPECT_EQ(m.FunctionMaximum, c.inForce ? 1.0 : 42.0) << c.selection;
     if (!c.inForce) {
       EXPECT_EQ(v, 0) << c.selection;
     }
   }
+}
+
+// --- The evaluation of a model that stays as it is ---
+
+bool SameModel(const ModelState& a, const ModelState& b) {
+  return a.FunctionSelection == b.FunctionSelection && a.SelectionLength == b.SelectionLength &&
+         std::memcmp(a.ParameterTable.data(), b.ParameterTable.data(), sizeof a.ParameterTable) == 0 &&
+         a.FormulaText == b.FormulaText && a.ParameterCount == b.ParameterCount &&
+         std::memcmp(&a.FunctionMaximum, &b.FunctionMaximum, sizeof(double)) == 0;
+}
+
+bool SameValue(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Untidy cells, stale readings, zero widths, user forms: Evaluate, ParameterCount and
+// FormulaText of a const model give what the evaluation and the formula build leave in it,
+// bit for bit, and change nothing, not even the reading kept in the model.
+TEST(ConstModel, AgreesWithTheEvaluationAndChangesNothing) {
+  std::mt19937 rng(11);
+  const std::string codes = "5675672342U0 9", ops = "+-*/+-*/x ";
+  std::uniform_int_distribution<size_t> code(0, codes.size() - 1), op(0, ops.size() - 1);
+  std::uniform_int_distribution<int> length(-3, 20), size(0, 20), coin(0, 3), die(0, 7), digit(0, 9);
+  std::uniform_real_distribution<double> value(-100, 100);
+  ModelState m;
+  for (int trial = 0; trial < 5000; ++trial) {
+    std::string cells(static_cast<size_t>(die(rng) == 0 ? size(rng) : SelectionSize), ' ');
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = i % 2 == 0 ? codes[code(rng)] : ops[op(rng)];
+    if (!cells.empty() && cells[0] == 'U' && cells.size() >= 3) cells[2] = static_cast<char>('0' + digit(rng));
+    // Now and then the cells change under a reading that is kept (a stale one).
+    if (coin(rng) != 0) {
+      m.FunctionSelection = cells;
+      m.SelectionLength = static_cast<int16_t>(coin(rng) == 0 ? SelectionSize : length(rng));
+    }
+    for (int k = 1; k <= 20; ++k) m.ParameterTable[k] = coin(rng) == 0 ? 0.0 : value(rng);
+    const double x = value(rng);
+    if (coin(rng) == 0) EvaluateModel(m, value(rng));  // a current reading
+    const ModelState before = m;
+    const double pure = Evaluate(m, x);
+    const double fromValue = FunctionOf(m)(x);
+    const int count = ParameterCount(m);
+    const std::string text = FormulaText(m);
+    EXPECT_TRUE(SameModel(m, before)) << cells;
+    EXPECT_EQ(ParseIsCurrent(m), ParseIsCurrent(before)) << cells;
+
+    ModelState evaluated = m;
+    const double wanted = EvaluateModel(evaluated, x);
+    EXPECT_TRUE(SameValue(pure, wanted)) << cells << " x=" << x;
+    EXPECT_TRUE(SameValue(fromValue, wanted)) << cells << " x=" << x;
+    EXPECT_EQ(count, evaluated.ParameterCount) << cells;
+    ModelState built = m;
+    BuildFormulaText(built);
+    EXPECT_EQ(text, built.FormulaText) << cells;
+    EXPECT_EQ(count, built.ParameterCount) << cells;
+  }
+}
+
+TEST(ConstModel, TheFunctionAsAValueHoldsTheReplacedWidths) {
+  ModelState m;
+  SetFunction(m, "2+5+6", {1, 4, 2, 0, 3, 2, 0});
+  const ModelFunction f = FunctionOf(m);
+  EXPECT_EQ(f.parameters[4], 1e-20);
+  EXPECT_EQ(f.parameters[7], 0.001);
+  EXPECT_EQ(f.parameters[3], 2);
+  EXPECT_EQ(m.ParameterTable[4], 0);  // the model keeps its zeros
+  EXPECT_EQ(m.ParameterTable[7], 0);
+  EXPECT_DOUBLE_EQ(f(2), 8);  // 1 + 4 + 3 at the centre of both terms
+  SetFunction(m, "U04", {0, 0, 0});
+  EXPECT_EQ(FunctionOf(m).parameters[3], 0);  // a user function has no widths
 }
 
 }  // namespace
