@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "files/video_mode.h"
+#include "model/selection.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
 #include "kit/kit.h"
@@ -22,8 +23,7 @@ void ParseConfiguration(TextReader& in, Program& p) {
   SettingsState& s = p.Settings;
   ModelState& m = p.Model;
   s.DataPath = in.ReadLine(79);
-  m.FunctionSelection = in.ReadLine(SelectionSize);
-  m.FunctionSelection.resize(SelectionSize, ' ');
+  SetSelection(m, in.ReadLine(SelectionSize));
   const std::string ops = in.ReadLine(2);
   s.DefaultOp = ops.size() > 0 ? ops[0] : ' ';
   s.Separator = ops.size() > 1 ? ops[1] : ' ';
@@ -65,8 +65,6 @@ void ParseConfiguration(TextReader& in, Program& p) {
   // A mode the dialog cannot offer starts at the first one, 640 x 480.
   if (s.VideoMode < 1 || s.VideoMode > 4) s.VideoMode = 1;
   ApplyVideoMode(p);
-  const size_t blank = m.FunctionSelection.find(' ');
-  m.SelectionLength = static_cast<int16_t>(blank == std::string::npos ? SelectionSize : blank);
 }
 
 std::string FormatConfiguration(const Program& p) {

@@ -314,7 +314,7 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
   // first evaluation anywhere replaces it.
   ModelState m = model;
   EvaluateModel(m, request.x.empty() ? 0.0 : request.x[0]);
-  r.parameterCount = std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
+  r.parameterCount = ParameterCount(model);
   if (r.parameterCount == 0) {
     r.outcome = FitOutcome::NoParameters;
     return r;
@@ -374,7 +374,8 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
-  for (int k : free) r.parameters[static_cast<size_t>(k)] = fitted.ParameterTable[static_cast<size_t>(k)];
+  // The held parameters as the evaluation read them, zero widths replaced.
+  r.parameters = fitted.ParameterTable;
   r.outcome = FitOutcome::Fitted;
   FillErrors(m, q, free, block, r);
   return r;

@@ -6,7 +6,8 @@
 
 #include "common/numbers.h"
 #include "fit/model_fit.h"
-#include "model/function.h"
+#include "model/formula.h"
+#include "model/selection.h"
 #include "kit/kit.h"
 #include "viewer/viewer.h"
 
@@ -21,7 +22,7 @@ void Tell(Program& p, const std::string& text, bool error = true) {
   AwaitKey(p);
 }
 
-std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+std::string Letter(int k) { return std::string(1, ParameterLetter(k)); }
 
 // A typed character as the message names it: itself when it shows, else its code.
 std::string Shown(char c) {
@@ -32,13 +33,6 @@ std::string Shown(char c) {
 }
 
 std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
-
-// How many parameters the function takes as it stands, found on a copy of it.
-int ParameterCountNow(const ModelState& model) {
-  ModelState m = model;
-  EvaluateModel(m, 0.0);
-  return std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
-}
 
 // A failed fit's line; false when the outcome is a fit to show.
 bool TellFailure(Program& p, const FitResult& r) {
@@ -99,7 +93,7 @@ bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
 void FitFunction(Program& p) {
   Graphics& g = p.gfx;
   ModelState& m = p.Model;
-  const int count = ParameterCountNow(m);
+  const int count = ParameterCount(m);
   if (count == 0) {
     Tell(p, "No parameters to fit");
     return;
