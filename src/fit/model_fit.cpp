@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "figures/pearson.h"
 #include "model/evaluation.h"
 #include "model/function.h"
 #include "model/selection.h"
@@ -171,14 +172,14 @@ ceres::Problem::Options UnownedCosts() {
 // residual sum of squares, each reduced by n - k.
 double ReducedMeasure(ModelState& m, const FitRequest& q, int k) {
   double sum = 0.0;
-  for (size_t i = 0; i < q.x.size(); ++i) {
-    const double f = EvaluateModel(m, q.x[i]);
-    if (q.weights == FitWeights::Unit) {
-      const double d = f - q.y[i];
+  if (q.weights == FitWeights::Unit) {
+    for (size_t i = 0; i < q.x.size(); ++i) {
+      const double d = EvaluateModel(m, q.x[i]) - q.y[i];
       sum += d * d;
-    } else {
-      sum += PearsonTerm(f, q.y[i]);
     }
+  } else {
+    EvaluateModel(m, 0.0);  // the zero widths replaced, as the fit reports them
+    sum = PearsonSum(FunctionOf(m), PointSpan<double>{q.x, q.y});
   }
   return ReducedChiSquare(sum, static_cast<int>(q.x.size()), k);
 }
@@ -291,16 +292,6 @@ bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, Param
     fixed[static_cast<size_t>(k)] = true;
   }
   return true;
-}
-
-double PearsonTerm(double f, double y) {
-  const double deviation = f - y;
-  return f != 0 ? deviation * deviation / f : std::abs(y);
-}
-
-double ReducedChiSquare(double sum, int points, int parameters) {
-  const int freedom = points > parameters ? points - parameters : points;
-  return freedom != 0 ? sum / freedom : 0.0;
 }
 
 FitResult FitModel(const ModelState& model, const FitRequest& request) {

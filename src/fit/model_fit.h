@@ -58,8 +58,3 @@ FitRequest PointsRequest(const SpectrumData& s, int first, int last);
 // parameters in use.
 bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, ParameterSlots + 1>& fixed,
                      char& unknown);
-
-// One point's share of Pearson's chi-square, (f - y)^2 / f, or |y| where f is 0: the sum the
-// viewer's C shows. Reduced, it is divided by n - k, or by n when k >= n (0 for no points).
-double PearsonTerm(double f, double y);
-double ReducedChiSquare(double sum, int points, int parameters);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "figures/integral.h"
 #include "platform/framebuffer.h"
 #include "kit/kit.h"
-#include "viewer/figures.h"
 #include "viewer/viewer.h"
 
 namespace {
