@@ -7,7 +7,6 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/formula.h"
 #include "model/selection.h"
@@ -18,25 +17,11 @@ constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
     "[--weights pearson|none] [--format tsv|table|json] FILE...";
 
-std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
-
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
-  switch (r.outcome) {
-    case FitOutcome::Fitted: break;
-    case FitOutcome::NoParameters: return "no parameters to fit";
-    case FitOutcome::NoFreeParameters: return "all parameters fixed: nothing to fit";
-    case FitOutcome::TooFewPoints:
-      return "too few points: " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters";
-    case FitOutcome::NotPositive:
-      return "the function is not positive at chn. " + Channel(r.notPositiveX) +
-             ": no fit (Pearson weights need it; --weights none does not)";
-    case FitOutcome::NoConvergence: return "no convergence";
-    case FitOutcome::BadValues:
-      if (r.badParameter > 0) return std::string("parameter ") + ParameterLetter(r.badParameter) + " is no number: no fit";
-      return "the function has no value at chn. " + Channel(r.badX) + ": no fit";
-  }
-  return {};
+  std::string reason = FitFailureText(r, FitTextStyle::Batch);
+  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson weights need it; --weights none does not)";
+  return reason;
 }
 
 int RunFit(int argc, char** argv) {

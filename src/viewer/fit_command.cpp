@@ -32,28 +32,11 @@ std::string Shown(char c) {
   return shown;
 }
 
-std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
-
-// A failed fit's line; false when the outcome is a fit to show.
+// A failed fit's line, with the error tone unless every parameter was held; false when the
+// outcome is a fit to show.
 bool TellFailure(Program& p, const FitResult& r) {
-  switch (r.outcome) {
-    case FitOutcome::Fitted: return false;
-    case FitOutcome::NoParameters: Tell(p, "No parameters to fit"); break;
-    case FitOutcome::NoFreeParameters: Tell(p, "All parameters fixed : nothing to fit", false); break;
-    case FitOutcome::TooFewPoints:
-      Tell(p, "Too few points : " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters");
-      break;
-    case FitOutcome::NotPositive:
-      Tell(p, "The function is not positive at chn. " + Channel(r.notPositiveX) + " : no fit");
-      break;
-    case FitOutcome::NoConvergence: Tell(p, "No convergence : parameters kept"); break;
-    case FitOutcome::BadValues:
-      if (r.badParameter > 0)
-        Tell(p, "Parameter " + Letter(r.badParameter) + " is no number : no fit");
-      else
-        Tell(p, "The function has no value at chn. " + Channel(r.badX) + " : no fit");
-      break;
-  }
+  if (r.outcome == FitOutcome::Fitted) return false;
+  Tell(p, FitFailureText(r, FitTextStyle::Screen), r.outcome != FitOutcome::NoFreeParameters);
   return true;
 }
 
@@ -95,7 +78,7 @@ void FitFunction(Program& p) {
   ModelState& m = p.Model;
   const int count = ParameterCount(m);
   if (count == 0) {
-    Tell(p, "No parameters to fit");
+    Tell(p, FitFailureText(FitResult{.outcome = FitOutcome::NoParameters}, FitTextStyle::Screen));
     return;
   }
   AskChannelRange(p, 1);
