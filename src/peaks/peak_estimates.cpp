@@ -1,0 +1,78 @@
+#include "peaks/peak_estimates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+namespace {
+
+double At(const std::vector<double>& s, int i) { return s[static_cast<size_t>(i)]; }
+
+// Walks from the minimum by step (-1 or +1) to where the filtered value reaches 0, and gives
+// the distance from centre to that crossing (by straight-line interpolation); nothing when
+// the curve turns down again first (a neighbouring peak) or the filter's range ends.
+std::optional<double> CrossingDistance(const FilteredCounts& f, int minimum, int step, double centre) {
+  for (int i = minimum + step; i >= f.first && i <= f.last; i += step) {
+    const double here = At(f.value, i), before = At(f.value, i - step);
+    if (here >= 0) {
+      const double crossing = (i - step) + step * (-before / (here - before));
+      return std::abs(crossing - centre);
+    }
+    if (here < before) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+double CandidateCentre(const FilteredCounts& filtered, int minimum) {
+  const double left = At(filtered.value, minimum - 1), mid = At(filtered.value, minimum),
+               right = At(filtered.value, minimum + 1);
+  const double curvature = left - 2 * mid + right;
+  if (curvature <= 0) return minimum;
+  return minimum + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+}
+
+double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                         double centre) {
+  const std::optional<double> left = CrossingDistance(filtered, minimum, -1, centre);
+  const std::optional<double> right = CrossingDistance(filtered, minimum, +1, centre);
+  const double peakSigma = filter.smoothingSigma / SmoothingPerSigma;
+  if (!left && !right) return peakSigma;
+  const double d = left && right ? 0.5 * (*left + *right) : left ? *left : *right;
+  const double s2 = d * d - filter.smoothingSigma * filter.smoothingSigma - 1.0 / 6.0;
+  // A crossing no further out than the filter's own reach for a point-like peak: a sigma of
+  // a quarter of a point says "narrower than the filter can tell".
+  return std::sqrt(std::max(s2, 0.0625));
+}
+
+PeakEstimate MeasurePeak(std::span<const double> counts, std::span<const double> background, double centre,
+                         double sigma, PeakNeighbourhood room) {
+  const int n = static_cast<int>(counts.size());
+  auto span = [&](double half) {
+    const double lo = std::max(centre - half, room.lowest), hi = std::min(centre + half, room.highest);
+    return std::pair{std::max(0, static_cast<int>(std::ceil(lo))), std::min(n - 1, static_cast<int>(std::floor(hi)))};
+  };
+  PeakEstimate e;
+  e.centre = centre;
+  e.sigma = sigma;
+  // The top: at least the point nearest the centre and one on each side.
+  auto [topLo, topHi] = span(std::max(1.5 * sigma, 1.0));
+  double gy = 0, gg = 0;
+  for (int i = topLo; i <= topHi; ++i) {
+    const double u = (i - centre) / sigma, g = std::exp(-0.5 * u * u);
+    gy += g * (counts[static_cast<size_t>(i)] - background[static_cast<size_t>(i)]);
+    gg += g * g;
+  }
+  e.height = gg > 0 ? gy / gg : 0;
+  auto [lo, hi] = span(3 * sigma);
+  double gross = 0, under = 0;
+  for (int i = lo; i <= hi; ++i) {
+    gross += counts[static_cast<size_t>(i)];
+    under += background[static_cast<size_t>(i)];
+  }
+  e.area = gross - under;
+  e.areaError = std::sqrt(gross + under);
+  return e;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The smoothed second difference of the counts, the classic detector of peaks on a smooth
+// background: M. A. Mariscotti, Nucl. Instrum. Methods 50 (1967) 309. A peak makes the
+// second difference deeply negative at its top, while a background that is linear over the
+// filter's reach gives 0. Mariscotti smooths by repeated running means; here the smoothing is
+// a sampled Gaussian, whose width can follow a peak sigma of one channel or less, where the
+// running means of odd widths jump from far too narrow to far too wide.
+//
+// With the smoothing sigma 1.2 times the peak sigma, two equal peaks 2.5 sigma apart still
+// give two minima, and the significance of a lone peak is within 20 % of the best that any
+// smoothing width reaches (worked out for peak sigmas of 1 to 15 channels).
+//
+// Significance: the filtered value S_i = sum_j c_j y_(i+j) against its standard deviation
+// when the counts are Poisson, sqrt(sum_j c_j^2 y_(i+j)), with at least 1 count of variance
+// in each point so that empty channels do not divide by zero.
+#include <span>
+#include <vector>
+
+// How much wider the smoothing is than the peaks it looks for.
+constexpr double SmoothingPerSigma = 1.2;
+
+struct SecondDifferenceFilter {
+  double smoothingSigma = 0;  // in points
+  int reach = 0;              // c_j != 0 for |j| <= reach
+  std::vector<double> coefficients;  // c_(-reach) .. c_(reach), summing to 0
+};
+
+// The filter for peaks of sigma (in points, > 0).
+SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma);
+
+struct FilteredCounts {
+  int first = 0, last = -1;  // the points where the whole filter fits; elsewhere value 0
+  std::vector<double> value;          // S_i
+  std::vector<double> deviation;      // its standard deviation (1 outside first..last)
+
+  // -S_i / deviation_i: positive at a peak.
+  double Significance(int i) const { return -value[static_cast<size_t>(i)] / deviation[static_cast<size_t>(i)]; }
+};
+
+FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts);

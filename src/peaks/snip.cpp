@@ -1,0 +1,47 @@
+#include "peaks/snip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+double LlsTransform(double counts) { return std::log(std::log(std::sqrt(counts + 1) + 1) + 1); }
+
+double LlsInverse(double v) {
+  const double root = std::exp(std::exp(v) - 1) - 1;
+  return root * root - 1;
+}
+
+namespace {
+
+// The mean of the points within half points either side (fewer at the ends).
+std::vector<double> RunningMean(std::span<const double> y, int half) {
+  const size_t n = y.size();
+  std::vector<double> prefix(n + 1, 0.0);
+  for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + std::max(y[i], 0.0);
+  std::vector<double> mean(n);
+  const size_t h = static_cast<size_t>(std::max(half, 0));
+  for (size_t i = 0; i < n; ++i) {
+    const size_t lo = i >= h ? i - h : 0, hi = std::min(n - 1, i + h);
+    mean[i] = (prefix[hi + 1] - prefix[lo]) / static_cast<double>(hi - lo + 1);
+  }
+  return mean;
+}
+
+}  // namespace
+
+std::vector<double> SnipBackground(std::span<const double> counts, int window, int smoothing) {
+  const size_t n = counts.size();
+  std::vector<double> v = RunningMean(counts, smoothing);
+  for (double& value : v) value = LlsTransform(value);
+  std::vector<double> next(n);
+  for (size_t p = static_cast<size_t>(std::max(window, 1)); p >= 1; --p) {
+    if (2 * p >= n) continue;  // no point has both neighbours at this distance
+    // The points nearer an end than p keep their value in this pass.
+    std::copy_n(v.begin(), p, next.begin());
+    std::copy(v.end() - static_cast<std::ptrdiff_t>(p), v.end(), next.end() - static_cast<std::ptrdiff_t>(p));
+    for (size_t i = p; i + p < n; ++i) next[i] = std::min(v[i], 0.5 * (v[i - p] + v[i + p]));
+    std::swap(v, next);
+  }
+  for (double& value : v) value = std::max(LlsInverse(value), 0.0);
+  return v;
+}
