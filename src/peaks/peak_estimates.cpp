@@ -1,6 +1,7 @@
 #include "peaks/peak_estimates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -34,17 +35,53 @@ double CandidateCentre(const FilteredCounts& filtered, int minimum) {
   return minimum + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
 }
 
-double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
-                         double centre) {
+double CentreWithoutNeighbours(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                               std::span<const FilteredPeak> neighbours) {
+  // The corrected curve at minimum - 2 .. minimum + 2, so that its minimum may move a point.
+  constexpr int Reach = 2;
+  std::array<double, 2 * Reach + 1> s{};
+  for (int k = -Reach; k <= Reach; ++k) {
+    const int i = std::clamp(minimum + k, filtered.first, filtered.last);
+    double value = At(filtered.value, i);
+    for (const FilteredPeak& p : neighbours) value -= p.height * FilterResponse(filter, i - p.centre, p.sigma);
+    s[static_cast<size_t>(k + Reach)] = value;
+  }
+  const size_t m = std::clamp<size_t>(
+      static_cast<size_t>(std::min_element(s.begin() + 1, s.end() - 1) - s.begin()), 1, s.size() - 2);
+  const double curvature = s[m - 1] - 2 * s[m] + s[m + 1];
+  const double vertex = curvature > 0 ? std::clamp(0.5 * (s[m - 1] - s[m + 1]) / curvature, -0.5, 0.5) : 0.0;
+  return minimum + (static_cast<double>(m) - Reach) + vertex;
+}
+
+namespace {
+
+// d^2 - smoothing^2 - 1/6 for the half-distance of the crossings; nothing with neither side.
+std::optional<double> SigmaSquared(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                                   double centre) {
   const std::optional<double> left = CrossingDistance(filtered, minimum, -1, centre);
   const std::optional<double> right = CrossingDistance(filtered, minimum, +1, centre);
-  const double peakSigma = filter.smoothingSigma / SmoothingPerSigma;
-  if (!left && !right) return peakSigma;
+  if (!left && !right) return std::nullopt;
   const double d = left && right ? 0.5 * (*left + *right) : left ? *left : *right;
-  const double s2 = d * d - filter.smoothingSigma * filter.smoothingSigma - 1.0 / 6.0;
-  // A crossing no further out than the filter's own reach for a point-like peak: a sigma of
-  // a quarter of a point says "narrower than the filter can tell".
-  return std::sqrt(std::max(s2, 0.0625));
+  return d * d - filter.smoothingSigma * filter.smoothingSigma - 1.0 / 6.0;
+}
+
+}  // namespace
+
+std::optional<double> MeasuredSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                                    double centre) {
+  const std::optional<double> s2 = SigmaSquared(filtered, filter, minimum, centre);
+  const double third = filter.smoothingSigma / 3;
+  if (!s2 || *s2 < third * third) return std::nullopt;
+  return std::sqrt(*s2);
+}
+
+double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                         double centre) {
+  const std::optional<double> s2 = SigmaSquared(filtered, filter, minimum, centre);
+  if (!s2) return filter.smoothingSigma / SmoothingPerSigma;
+  // A crossing no further out than the filter's reach for a point-like peak: a sigma of a
+  // quarter of a point says "narrower than the filter can tell".
+  return std::sqrt(std::max(*s2, 0.0625));
 }
 
 PeakEstimate MeasurePeak(std::span<const double> counts, std::span<const double> background, double centre,

@@ -15,6 +15,7 @@
 // neighbouring peak when that is nearer; its variance is the gross counts plus the
 // background counts (the background taken as known as well as a count of its size, as when it
 // is measured beside the peak over the same number of points).
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,7 +32,27 @@ struct PeakNeighbourhood {
 // The centroid of the candidate at minimum (an index of a local minimum inside the filter's range).
 double CandidateCentre(const FilteredCounts& filtered, int minimum);
 
-// The sigma from the zero crossings around the minimum (see above), in points.
+// A peak as the filtered curve sees it: centre and sigma in points, height from the filtered
+// value at its minimum over the filter's response to a Gaussian of height 1 there.
+struct FilteredPeak {
+  double centre = 0, sigma = 0, height = 0;
+};
+
+// The centroid again, with the filtered curves of the neighbouring peaks taken away first: a
+// peak's filtered curve has positive flanks, and one on the weaker of two close peaks pushes
+// its minimum away from the stronger (by half a sigma for a peak 4 sigma beside one 6 times
+// higher). The neighbours are taken as Gaussians of their own first estimates.
+double CentreWithoutNeighbours(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                               std::span<const FilteredPeak> neighbours);
+
+// The sigma from the zero crossings around the minimum (see above), in points; nothing when
+// neither crossing shows, or when they lie so close to the filter's own that the difference
+// says little (a sigma below a third of the smoothing: neighbours' flanks pull the crossings
+// in, and a filter much wider than the peak leaves only a small difference of large squares).
+std::optional<double> MeasuredSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
+                                    double centre);
+
+// The same, or the filter's own sigma when the crossings are hidden, at least a quarter point.
 double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
                          double centre);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 
 #include "peaks/candidates.h"
@@ -16,8 +17,11 @@ constexpr double FwhmPerSigma = 2.3548200450309493;  // 2 sqrt(2 ln 2)
 constexpr double LargestCount = 9007199254740992.0;  // 2^53
 // The narrowest peak the filters are made for, in points: below it a "peak" is one channel.
 constexpr double NarrowestSigma = 0.5;
-// The estimate of the width starts with this sigma and doubles it until peaks show.
+// The estimate of the width starts with this sigma and doubles it up to the widest...
 constexpr double FirstTrialSigma = 1.0;
+constexpr double WidestTrialSigma = 64.0;
+// ... while that raises the highest significance at least this many times.
+constexpr double WiderGain = 1.5;
 // The estimate takes the median width of at most this many of the most significant peaks.
 constexpr size_t WidthSamples = 7;
 // ... and the spread of the widths from at most this many.
@@ -65,8 +69,8 @@ Pass Filter(std::span<const double> counts, double sigma, double threshold) {
   return p;
 }
 
-// The zero-crossing sigmas of the most significant candidates of a pass (at most count),
-// in increasing order.
+// The measured sigmas of the most significant candidates of a pass (of at most count), in
+// increasing order.
 std::vector<double> Widths(const Pass& p, size_t count) {
   std::vector<int> best = p.candidates;
   const size_t k = std::min(best.size(), count);
@@ -74,45 +78,63 @@ std::vector<double> Widths(const Pass& p, size_t count) {
                     [&](int a, int b) { return p.filtered.Significance(a) > p.filtered.Significance(b); });
   std::vector<double> widths;
   for (size_t j = 0; j < k; ++j)
-    widths.push_back(std::max(
-        ZeroCrossingSigma(p.filtered, p.filter, best[j], CandidateCentre(p.filtered, best[j])), NarrowestSigma));
+    if (const std::optional<double> s = MeasuredSigma(p.filtered, p.filter, best[j], CandidateCentre(p.filtered, best[j])))
+      widths.push_back(std::max(*s, NarrowestSigma));
   std::sort(widths.begin(), widths.end());
   return widths;
 }
 
 double Median(const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; }
 
-// The peak sigmas, in points, that the filters are made for when none is given. A filter of
-// trial widths, doubled from one point until candidates show, measures the widths of the most
-// significant; the median is measured again with the filter made for it until it settles
-// (three rounds at most). The widths of a detector's peaks grow with the energy, and a filter
-// half as wide as a peak loses half its significance, so when the widths the last round
-// measures spread, the filters go from the lower to the upper tenth of them in steps of at
-// most 1.5.
+// The highest significance of a pass.
+double TopSignificance(const FilteredCounts& f) {
+  double top = 0;
+  for (int i = f.first; i <= f.last; ++i) top = std::max(top, f.Significance(i));
+  return top;
+}
+
+// The peak sigmas, in points, that the filters are made for when none is given.
+//
+// First a trial width, doubled from one point on while that raises the highest significance
+// by half or more: a filter narrower than the peaks sees mostly the noise on their tops (and
+// measures its own width there), and doubling it raises the significance 1.5 to 3 times;
+// from as wide as the peaks on, doubling gains less than 1.4 times. So the peaks' sigma lies
+// between that width and half of it; from the middle, sqrt(1/2) of it, the candidates' zero
+// crossings measure the peaks, and the median of the most significant is measured again with
+// the filter made for it until it settles (four rounds at most).
+// When enough peaks show (ten or more), the filters go from the lower to the upper tenth of
+// their widths (within half and twice the median) in steps of at most 1.5: the widths of a
+// detector's peaks grow with the energy, and a filter half as wide as a peak loses more
+// than half its significance.
 std::vector<double> EstimateSigmas(std::span<const double> counts, double threshold) {
-  double trial = FirstTrialSigma;
   std::optional<Pass> found;
-  for (; PointsNeeded(trial) <= counts.size(); trial *= 2) {
+  double foundTop = 0;
+  for (double trial = FirstTrialSigma; trial <= WidestTrialSigma && PointsNeeded(trial) <= counts.size();
+       trial *= 2) {
     Pass p = Filter(counts, trial, threshold);
+    const double top = TopSignificance(p.filtered);
+    if (found && top < WiderGain * foundTop) break;
     if (!p.candidates.empty()) {
       found = std::move(p);
-      break;
+      foundTop = top;
     }
   }
   if (!found) return {FirstTrialSigma};
-  double sigma = Median(Widths(*found, WidthSamples));
+  double sigma = std::max(found->filter.smoothingSigma / SmoothingPerSigma / std::numbers::sqrt2, NarrowestSigma);
   std::vector<double> spread{sigma};
-  for (int round = 0; round < 3 && PointsNeeded(sigma) <= counts.size(); ++round) {
+  for (int round = 0; round < 4 && PointsNeeded(sigma) <= counts.size(); ++round) {
     const Pass p = Filter(counts, sigma, threshold);
-    if (p.candidates.empty()) break;
+    const std::vector<double> widths = Widths(p, WidthSamples);
+    if (widths.empty()) break;
     spread = Widths(p, SpreadSamples);
-    const double next = Median(Widths(p, WidthSamples));
+    const double next = Median(widths);
     const bool settled = std::abs(next - sigma) < 0.1 * sigma;
     sigma = next;
     if (settled) break;
   }
-  const double lo = std::min(sigma, spread[spread.size() / 10]);
-  const double hi = std::max(sigma, spread[spread.size() - 1 - spread.size() / 10]);
+  if (spread.size() < SpreadSamples / 3) return {sigma};
+  const double lo = std::clamp(spread[spread.size() / 10], 0.5 * sigma, sigma);
+  const double hi = std::clamp(spread[spread.size() - 1 - spread.size() / 10], sigma, 2 * sigma);
   if (hi < 1.25 * lo) return {sigma};
   const int steps = static_cast<int>(std::ceil(std::log(hi / lo) / std::log(1.5)));
   std::vector<double> sigmas;
@@ -175,17 +197,38 @@ std::vector<Found> Combine(const std::vector<Pass>& passes) {
   return taken;
 }
 
+// The peaks whose filtered curves reach the candidate k's minimum (by the filter's reach and
+// 4 of their own sigmas), with their first estimates.
+std::vector<FilteredPeak> Neighbours(const std::vector<Found>& found, const std::vector<FilteredPeak>& first, size_t k) {
+  std::vector<FilteredPeak> near;
+  for (size_t j = 0; j < found.size(); ++j)
+    if (j != k && std::abs(first[j].centre - found[k].at) < found[k].pass->filter.reach + 4 * first[j].sigma)
+      near.push_back(first[j]);
+  return near;
+}
+
 std::vector<Peak> Measure(const std::vector<Found>& found, std::span<const double> counts,
                           std::span<const double> background, std::span<const double> x) {
+  std::vector<FilteredPeak> first;
+  for (const Found& f : found) {
+    const double sigma = ZeroCrossingSigma(f.pass->filtered, f.pass->filter, f.at, f.centre);
+    const double response = FilterResponse(f.pass->filter, f.at - f.centre, sigma);
+    first.push_back({f.centre, sigma, response < 0 ? f.pass->filtered.value[static_cast<size_t>(f.at)] / response : 0});
+  }
+  std::vector<double> centres;
+  for (size_t k = 0; k < found.size(); ++k) {
+    const std::vector<FilteredPeak> near = Neighbours(found, first, k);
+    centres.push_back(near.empty() ? found[k].centre
+                                   : CentreWithoutNeighbours(found[k].pass->filtered, found[k].pass->filter,
+                                                             found[k].at, near));
+  }
   std::vector<Peak> peaks;
   for (size_t k = 0; k < found.size(); ++k) {
-    const Found& f = found[k];
-    const PeakNeighbourhood room{k > 0 ? 0.5 * (found[k - 1].centre + f.centre) : 0.0,
-                                 k + 1 < found.size() ? 0.5 * (f.centre + found[k + 1].centre)
+    const PeakNeighbourhood room{k > 0 ? 0.5 * (centres[k - 1] + centres[k]) : 0.0,
+                                 k + 1 < found.size() ? 0.5 * (centres[k] + centres[k + 1])
                                                       : static_cast<double>(counts.size() - 1)};
-    const double sigma = ZeroCrossingSigma(f.pass->filtered, f.pass->filter, f.at, f.centre);
-    PeakEstimate e = MeasurePeak(counts, background, f.centre, sigma, room);
-    e.significance = f.pass->filtered.Significance(f.at);
+    PeakEstimate e = MeasurePeak(counts, background, centres[k], first[k].sigma, room);
+    e.significance = found[k].pass->filtered.Significance(found[k].at);
     peaks.push_back(InX(e, x));
   }
   return peaks;

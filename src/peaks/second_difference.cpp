@@ -27,6 +27,15 @@ SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma) {
   return f;
 }
 
+double FilterResponse(const SecondDifferenceFilter& filter, double offset, double peakSigma) {
+  double sum = 0;
+  for (int j = -filter.reach; j <= filter.reach; ++j) {
+    const double u = (offset + j) / peakSigma;
+    sum += filter.coefficients[static_cast<size_t>(j + filter.reach)] * std::exp(-0.5 * u * u);
+  }
+  return sum;
+}
+
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
   const int n = static_cast<int>(counts.size());
   FilteredCounts out;

@@ -17,7 +17,7 @@
 #include <vector>
 
 // How much wider the smoothing is than the peaks it looks for.
-constexpr double SmoothingPerSigma = 1.2;
+constexpr double SmoothingPerSigma = 1.0;
 
 struct SecondDifferenceFilter {
   double smoothingSigma = 0;  // in points
@@ -36,5 +36,9 @@ struct FilteredCounts {
   // -S_i / deviation_i: positive at a peak.
   double Significance(int i) const { return -value[static_cast<size_t>(i)] / deviation[static_cast<size_t>(i)]; }
 };
+
+// The filtered value at offset points from the centre of a Gaussian peak of height 1 and
+// that sigma (in points): -0.7 or so at the centre when the filter is made for the peak.
+double FilterResponse(const SecondDifferenceFilter& filter, double offset, double peakSigma);
 
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts);
