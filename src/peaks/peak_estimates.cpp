@@ -77,11 +77,7 @@ std::optional<double> MeasuredSigma(const FilteredCounts& filtered, const Second
 
 double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
                          double centre) {
-  const std::optional<double> s2 = SigmaSquared(filtered, filter, minimum, centre);
-  if (!s2) return filter.smoothingSigma / SmoothingPerSigma;
-  // A crossing no further out than the filter's reach for a point-like peak: a sigma of a
-  // quarter of a point says "narrower than the filter can tell".
-  return std::sqrt(std::max(*s2, 0.0625));
+  return MeasuredSigma(filtered, filter, minimum, centre).value_or(filter.smoothingSigma / SmoothingPerSigma);
 }
 
 PeakEstimate MeasurePeak(std::span<const double> counts, std::span<const double> background, double centre,

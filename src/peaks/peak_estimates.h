@@ -8,7 +8,8 @@
 // lie at +-sqrt(s^2 + smoothing^2 + 1/6) (the second difference of a sampled Gaussian crosses
 // 0 a twelfth of a point squared per side further out than its second derivative), so
 // s^2 = d^2 - smoothing^2 - 1/6 for a half-distance d. A side whose crossing a neighbouring
-// peak hides is left out; with neither side, the filter's own sigma stands.
+// peak hides is left out; with neither side, or a sigma below a third of the smoothing (see
+// MeasuredSigma), the filter's own sigma stands.
 // Height: the least-squares height of a Gaussian of that centroid and sigma on the counts
 // above the background within 1.5 sigma (the top, where a neighbour adds least).
 // Area: the counts above the background within 3 sigma of the centroid, or half-way to a
@@ -52,7 +53,7 @@ double CentreWithoutNeighbours(const FilteredCounts& filtered, const SecondDiffe
 std::optional<double> MeasuredSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
                                     double centre);
 
-// The same, or the filter's own sigma when the crossings are hidden, at least a quarter point.
+// The same, or the filter's own sigma when the crossings say nothing.
 double ZeroCrossingSigma(const FilteredCounts& filtered, const SecondDifferenceFilter& filter, int minimum,
                          double centre);
 

@@ -84,7 +84,9 @@ std::vector<double> Widths(const Pass& p, size_t count) {
   return widths;
 }
 
-double Median(const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; }
+// The lower median: of two widths the smaller, for close peaks that a filter too wide sees as
+// one make widths too large, never too small.
+double Median(const std::vector<double>& sorted) { return sorted[(sorted.size() - 1) / 2]; }
 
 // The highest significance of a pass.
 double TopSignificance(const FilteredCounts& f) {

@@ -6,9 +6,10 @@
 // a sampled Gaussian, whose width can follow a peak sigma of one channel or less, where the
 // running means of odd widths jump from far too narrow to far too wide.
 //
-// With the smoothing sigma 1.2 times the peak sigma, two equal peaks 2.5 sigma apart still
-// give two minima, and the significance of a lone peak is within 20 % of the best that any
-// smoothing width reaches (worked out for peak sigmas of 1 to 15 channels).
+// The smoothing sigma equals the peak sigma: two equal peaks 2.5 sigma apart still give two
+// minima, and a lone peak reaches 70 % of the significance of the best smoothing (2.2 times
+// the peak sigma, which gains at most 1.4 times more and merges such close peaks); worked
+// out for peak sigmas of 1 to 15 points.
 //
 // Significance: the filtered value S_i = sum_j c_j y_(i+j) against its standard deviation
 // when the counts are Poisson, sqrt(sum_j c_j^2 y_(i+j)), with at least 1 count of variance
