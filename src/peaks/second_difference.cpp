@@ -36,29 +36,75 @@ double FilterResponse(const SecondDifferenceFilter& filter, double offset, doubl
   return sum;
 }
 
+namespace {
+
+// The value at the end point of the straight line that fits the points end, end + step, ...
+// (count of them, by least squares).
+double LineAtEnd(std::span<const double> y, size_t end, int step, size_t count) {
+  double st = 0, sy = 0, stt = 0, sty = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const double t = static_cast<double>(k), v = y[end + static_cast<size_t>(step) * k];
+    st += t;
+    sy += v;
+    stt += t * t;
+    sty += t * v;
+  }
+  const double n = static_cast<double>(count), det = n * stt - st * st;
+  return det > 0 ? (sy * stt - st * sty) / det : sy / n;
+}
+
+// The counts lo..hi with reach points more on either side, mirrored through the point at the
+// end of the straight line that fits the first (last) reach + 1 counts: a straight background
+// goes on straight, so the filter sees no corner at the ends, and a peak close to an end
+// still has its other flank. The variances are those of the mirrored counts.
+void Extend(std::span<const double> counts, size_t lo, size_t hi, size_t reach, std::vector<double>& y,
+            std::vector<double>& variance) {
+  const size_t inner = hi - lo + 1, fit = std::min(inner, reach + 1);
+  const double left = LineAtEnd(counts, lo, +1, fit), right = LineAtEnd(counts, hi, -1, fit);
+  y.assign(inner + 2 * reach, 0.0);
+  variance.assign(y.size(), 1.0);
+  for (size_t k = 0; k < inner; ++k) y[reach + k] = counts[lo + k];
+  for (size_t k = 1; k <= reach; ++k) {
+    const size_t l = lo + std::min(k, inner - 1), r = hi - std::min(k, inner - 1);
+    y[reach - k] = 2 * left - counts[l];
+    y[reach + inner - 1 + k] = 2 * right - counts[r];
+    variance[reach - k] = std::max(counts[l], 1.0);
+    variance[reach + inner - 1 + k] = std::max(counts[r], 1.0);
+  }
+  for (size_t k = 0; k < inner; ++k) variance[reach + k] = std::max(counts[lo + k], 1.0);
+}
+
+}  // namespace
+
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
-  const int n = static_cast<int>(counts.size());
   FilteredCounts out;
   out.value.assign(counts.size(), 0.0);
   out.deviation.assign(counts.size(), 1.0);
-  out.first = filter.reach;
-  out.last = n - 1 - filter.reach;
-  if (out.last < out.first) return out;
+  // The channels before the first count and after the last (below a discriminator, past the
+  // range) are no part of the spectrum: the filter starts and ends where the counts do.
+  const auto nonzero = [](double y) { return y > 0; };
+  const auto first = std::find_if(counts.begin(), counts.end(), nonzero);
+  if (first == counts.end()) return out;
+  const size_t lo = static_cast<size_t>(first - counts.begin());
+  const size_t hi = counts.size() - 1 - static_cast<size_t>(std::find_if(counts.rbegin(), counts.rend(), nonzero) - counts.rbegin());
+  out.first = static_cast<int>(lo);
+  out.last = static_cast<int>(hi);
+  const size_t reach = static_cast<size_t>(filter.reach);
+  std::vector<double> y, variance;
+  Extend(counts, lo, hi, reach, y, variance);
   const std::vector<double>& c = filter.coefficients;
-  std::vector<double> c2(c.size()), variance(counts.size());
+  std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
-  for (size_t i = 0; i < counts.size(); ++i) variance[i] = std::max(counts[i], 1.0);
-  const size_t width = c.size();
-  for (int i = out.first; i <= out.last; ++i) {
-    const double* y = &counts[static_cast<size_t>(i - filter.reach)];
-    const double* v = &variance[static_cast<size_t>(i - filter.reach)];
+  for (size_t i = lo; i <= hi; ++i) {
+    const double* yi = &y[i - lo];
+    const double* vi = &variance[i - lo];
     double s = 0, f = 0;
-    for (size_t j = 0; j < width; ++j) {
-      s += c[j] * y[j];
-      f += c2[j] * v[j];
+    for (size_t j = 0; j < c.size(); ++j) {
+      s += c[j] * yi[j];
+      f += c2[j] * vi[j];
     }
-    out.value[static_cast<size_t>(i)] = s;
-    out.deviation[static_cast<size_t>(i)] = std::sqrt(f);
+    out.value[i] = s;
+    out.deviation[i] = std::sqrt(f);
   }
   return out;
 }

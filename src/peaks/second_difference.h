@@ -15,6 +15,7 @@
 // when the counts are Poisson, sqrt(sum_j c_j^2 y_(i+j)), with at least 1 count of variance
 // in each point so that empty channels do not divide by zero.
 #include <span>
+
 #include <vector>
 
 // How much wider the smoothing is than the peaks it looks for.
@@ -30,7 +31,7 @@ struct SecondDifferenceFilter {
 SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma);
 
 struct FilteredCounts {
-  int first = 0, last = -1;  // the points where the whole filter fits; elsewhere value 0
+  int first = 0, last = -1;  // the first and last point with counts; elsewhere value 0
   std::vector<double> value;          // S_i
   std::vector<double> deviation;      // its standard deviation (1 outside first..last)
 
