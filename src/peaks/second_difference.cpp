@@ -1,6 +1,7 @@
 #include "peaks/second_difference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 
@@ -74,6 +75,44 @@ void Extend(std::span<const double> counts, size_t lo, size_t hi, size_t reach, 
   for (size_t k = 0; k < inner; ++k) variance[reach + k] = std::max(counts[lo + k], 1.0);
 }
 
+// Two doubles that the compiler keeps in one vector register (SSE2, which every x86-64 has;
+// other targets split it), so that the convolution below runs two points a step even where
+// the optimizer does not vectorize on its own.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// out[i] = sum_j c[j] v[i + j] for i < n: blocks of outputs held in registers over all taps,
+// so that the loads are shared and no partial sum goes to memory and back.
+void Convolve(const std::vector<double>& c, const double* v, double* out, size_t n) {
+  constexpr size_t Block = 8;
+  size_t i = 0;
+  for (; i + Block <= n; i += Block) {
+    Pair s0{}, s1{}, s2{}, s3{};
+    for (size_t j = 0; j < c.size(); ++j) {
+      const double* p = v + i + j;
+      const Pair cj{c[j], c[j]};
+      s0 += cj * LoadPair(p);
+      s1 += cj * LoadPair(p + 2);
+      s2 += cj * LoadPair(p + 4);
+      s3 += cj * LoadPair(p + 6);
+    }
+    std::memcpy(out + i, &s0, sizeof s0);
+    std::memcpy(out + i + 2, &s1, sizeof s1);
+    std::memcpy(out + i + 4, &s2, sizeof s2);
+    std::memcpy(out + i + 6, &s3, sizeof s3);
+  }
+  for (; i < n; ++i) {
+    double sum = 0;
+    for (size_t j = 0; j < c.size(); ++j) sum += c[j] * v[i + j];
+    out[i] = sum;
+  }
+}
+
 }  // namespace
 
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
@@ -95,16 +134,13 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   const std::vector<double>& c = filter.coefficients;
   std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
-  for (size_t i = lo; i <= hi; ++i) {
-    const double* yi = &y[i - lo];
-    const double* vi = &variance[i - lo];
-    double s = 0, f = 0;
-    for (size_t j = 0; j < c.size(); ++j) {
-      s += c[j] * yi[j];
-      f += c2[j] * vi[j];
-    }
-    out.value[i] = s;
-    out.deviation[i] = std::sqrt(f);
+  const size_t inner = hi - lo + 1;
+  std::vector<double> s(inner), f(inner);
+  Convolve(c, y.data(), s.data(), inner);
+  Convolve(c2, variance.data(), f.data(), inner);
+  for (size_t i = 0; i < inner; ++i) {
+    out.value[lo + i] = s[i];
+    out.deviation[lo + i] = std::sqrt(f[i]);
   }
   return out;
 }

@@ -31,8 +31,10 @@ std::vector<double> RunningMean(std::span<const double> y, int half) {
 
 std::vector<double> SnipBackground(std::span<const double> counts, int window, int smoothing) {
   const size_t n = counts.size();
-  std::vector<double> v = RunningMean(counts, smoothing);
-  for (double& value : v) value = LlsTransform(value);
+  const std::vector<double> smooth = RunningMean(counts, smoothing);
+  std::vector<double> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = LlsTransform(smooth[i]);
+  const std::vector<double> unclipped = v;
   std::vector<double> next(n);
   for (size_t p = static_cast<size_t>(std::max(window, 1)); p >= 1; --p) {
     if (2 * p >= n) continue;  // no point has both neighbours at this distance
@@ -42,6 +44,8 @@ std::vector<double> SnipBackground(std::span<const double> counts, int window, i
     for (size_t i = p; i + p < n; ++i) next[i] = std::min(v[i], 0.5 * (v[i - p] + v[i + p]));
     std::swap(v, next);
   }
-  for (double& value : v) value = std::max(LlsInverse(value), 0.0);
+  // A point that no window clipped keeps its smoothed count; only the others go back
+  // through the (costly) inverse.
+  for (size_t i = 0; i < n; ++i) v[i] = v[i] == unclipped[i] ? smooth[i] : std::max(LlsInverse(v[i]), 0.0);
   return v;
 }
