@@ -2,10 +2,16 @@
 // The search for peaks in a spectrum of any length, free of any screen: points in; the peaks
 // with their centroid, height, width, area and significance, and the background, out.
 //
-// The steps: the background by SNIP (peaks/snip.h), with a clipping window of two FWHM;
-// the candidates where the smoothed second difference (peaks/second_difference.h) is a
-// minimum at least threshold standard deviations below 0; for each, the estimates of
+// The steps: the peak sigma, given or estimated (the estimate, and the bank of filters for
+// widths that spread, are described in peak_search.cpp); the background by SNIP
+// (peaks/snip.h) with a clipping window of two FWHM of the widest peaks; the candidates
+// where the smoothed second difference (peaks/second_difference.h) has a minimum at least
+// threshold standard deviations below 0 (peaks/candidates.h); for each, the estimates of
 // peaks/peak_estimates.h; the peaks in the order of their channels.
+//
+// The filter runs from the first point with counts to the last (zeros before and after, as
+// below a discriminator, are no part of the spectrum), with the ends mirrored through a
+// straight line, so a peak close to an end is found too.
 //
 // Points are taken in their order as equally spaced samples: the filters count in points,
 // not in X. X must increase from point to point; where its steps differ, a centroid is
@@ -50,7 +56,8 @@ struct PeakSearchResult {
   PeakSearchStatus status = PeakSearchStatus::NoPeaks;
   std::vector<Peak> peaks;          // by channel
   std::vector<double> background;   // per point; empty when the search did not run
-  double sigmaUsed = 0;             // the peak sigma the filter was made for, in points
+  double sigmaUsed = 0;             // the peak sigma the filter was made for, in points (with a
+                                    // bank of filters, the middle one)
 };
 
 [[nodiscard]] PeakSearchResult SearchPeaks(PointSpan<double> points, const PeakSearchOptions& options = {});
