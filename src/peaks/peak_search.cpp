@@ -52,9 +52,9 @@ std::optional<PeakSearchStatus> CheckPoints(PointSpan<double> points, const Peak
   return std::nullopt;
 }
 
-// The points the filter for sigma needs: its own width and one more on each side, so that a
-// minimum has neighbours inside the filtered range.
-size_t PointsNeeded(double sigma) { return static_cast<size_t>(2 * MakeSecondDifferenceFilter(sigma).reach + 3); }
+// Whether the points are enough for the filter for sigma: its own width and one more on each
+// side, so that a minimum has neighbours inside the filtered range.
+bool Fits(double sigma, size_t points) { return 2 * FilterReach(sigma) + 3 <= static_cast<double>(points); }
 
 struct Pass {
   SecondDifferenceFilter filter;
@@ -111,7 +111,7 @@ double TopSignificance(const FilteredCounts& f) {
 std::vector<double> EstimateSigmas(std::span<const double> counts, double threshold) {
   std::optional<Pass> found;
   double foundTop = 0;
-  for (double trial = FirstTrialSigma; trial <= WidestTrialSigma && PointsNeeded(trial) <= counts.size();
+  for (double trial = FirstTrialSigma; trial <= WidestTrialSigma && Fits(trial, counts.size());
        trial *= 2) {
     Pass p = Filter(counts, trial, threshold);
     const double top = TopSignificance(p.filtered);
@@ -124,7 +124,7 @@ std::vector<double> EstimateSigmas(std::span<const double> counts, double thresh
   if (!found) return {FirstTrialSigma};
   double sigma = std::max(found->filter.smoothingSigma / SmoothingPerSigma / std::numbers::sqrt2, NarrowestSigma);
   std::vector<double> spread{sigma};
-  for (int round = 0; round < 4 && PointsNeeded(sigma) <= counts.size(); ++round) {
+  for (int round = 0; round < 4 && Fits(sigma, counts.size()); ++round) {
     const Pass p = Filter(counts, sigma, threshold);
     const std::vector<double> widths = Widths(p, WidthSamples);
     if (widths.empty()) break;
@@ -251,14 +251,14 @@ PeakSearchResult SearchPeaks(PointSpan<double> points, const PeakSearchOptions& 
   if (options.expectedSigma > 0) {
     sigmas.push_back(std::max(options.expectedSigma / meanStep, NarrowestSigma));
   } else {
-    if (PointsNeeded(FirstTrialSigma) > counts.size()) {
+    if (!Fits(FirstTrialSigma, counts.size())) {
       result.status = PeakSearchStatus::TooFewPoints;
       return result;
     }
     sigmas = EstimateSigmas(counts, options.threshold);
   }
   // Filters too wide for the points are left out; with none left, the points are too few.
-  std::erase_if(sigmas, [&](double s) { return PointsNeeded(s) > counts.size(); });
+  std::erase_if(sigmas, [&](double s) { return !Fits(s, counts.size()); });
   if (sigmas.empty()) {
     result.status = PeakSearchStatus::TooFewPoints;
     return result;

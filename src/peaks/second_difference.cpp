@@ -5,11 +5,19 @@
 #include <cmath>
 #include <cstddef>
 
+namespace {
+
+// The Gaussian is cut at 3.5 sigma, where it has fallen to 0.2 % of its top.
+double SmoothingHalfWidth(double peakSigma) { return std::max(1.0, std::ceil(3.5 * SmoothingPerSigma * peakSigma)); }
+
+}  // namespace
+
+double FilterReach(double peakSigma) { return SmoothingHalfWidth(peakSigma) + 1; }
+
 SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma) {
   SecondDifferenceFilter f;
   f.smoothingSigma = SmoothingPerSigma * peakSigma;
-  // The Gaussian is cut at 3.5 sigma, where it has fallen to 0.2 % of its top.
-  const int half = std::max(1, static_cast<int>(std::ceil(3.5 * f.smoothingSigma)));
+  const int half = static_cast<int>(SmoothingHalfWidth(peakSigma));
   std::vector<double> gauss(static_cast<size_t>(2 * half + 1));
   double sum = 0;
   for (int k = -half; k <= half; ++k) {

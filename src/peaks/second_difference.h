@@ -27,6 +27,10 @@ struct SecondDifferenceFilter {
   std::vector<double> coefficients;  // c_(-reach) .. c_(reach), summing to 0
 };
 
+// The reach of the filter for peaks of sigma (in points, > 0), as a real, so that a sigma of
+// any size can be weighed against the points at hand before a filter is made for it.
+double FilterReach(double peakSigma);
+
 // The filter for peaks of sigma (in points, > 0).
 SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma);
 

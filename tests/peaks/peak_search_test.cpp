@@ -143,6 +143,7 @@ TEST(PeakSearch, BadInputGivesAReason) {
       {"one point", {1}, {5}, {}, PeakSearchStatus::TooFewPoints},
       {"three points", {1, 2, 3}, {5, 50, 5}, {}, PeakSearchStatus::TooFewPoints},
       {"too few for the width", ramp, peak.y, {5, 20}, PeakSearchStatus::TooFewPoints},
+      {"a width beyond any spectrum", ramp, peak.y, {5, 1e300}, PeakSearchStatus::TooFewPoints},
       {"all zero", ramp, zeros, {}, PeakSearchStatus::AllZero},
       {"flat", ramp, flat, {}, PeakSearchStatus::Flat},
       {"no peak", ramp, noise, {}, PeakSearchStatus::NoPeaks},
