@@ -143,12 +143,8 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
   const size_t inner = hi - lo + 1;
-  std::vector<double> s(inner), f(inner);
-  Convolve(c, y.data(), s.data(), inner);
-  Convolve(c2, variance.data(), f.data(), inner);
-  for (size_t i = 0; i < inner; ++i) {
-    out.value[lo + i] = s[i];
-    out.deviation[lo + i] = std::sqrt(f[i]);
-  }
+  Convolve(c, y.data(), out.value.data() + lo, inner);
+  Convolve(c2, variance.data(), out.deviation.data() + lo, inner);
+  for (size_t i = lo; i <= hi; ++i) out.deviation[i] = std::sqrt(out.deviation[i]);
   return out;
 }

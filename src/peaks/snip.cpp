@@ -15,14 +15,20 @@ namespace {
 
 // The mean of the points within half points either side (fewer at the ends).
 std::vector<double> RunningMean(std::span<const double> y, int half) {
-  const size_t n = y.size();
-  std::vector<double> prefix(n + 1, 0.0);
-  for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + std::max(y[i], 0.0);
+  const size_t n = y.size(), h = static_cast<size_t>(std::max(half, 0));
+  auto at = [&](size_t i) { return std::max(y[i], 0.0); };
   std::vector<double> mean(n);
-  const size_t h = static_cast<size_t>(std::max(half, 0));
+  if (n == 0) return mean;
+  // The sum over lo..hi, moved along one point at a time.
+  double sum = 0;
+  size_t lo = 0, hi = 0;
+  for (size_t k = 0; k <= std::min(h, n - 1); ++k) sum += at(k);
+  hi = std::min(h, n - 1);
   for (size_t i = 0; i < n; ++i) {
-    const size_t lo = i >= h ? i - h : 0, hi = std::min(n - 1, i + h);
-    mean[i] = (prefix[hi + 1] - prefix[lo]) / static_cast<double>(hi - lo + 1);
+    const size_t wantLo = i >= h ? i - h : 0, wantHi = std::min(n - 1, i + h);
+    while (hi < wantHi) sum += at(++hi);
+    while (lo < wantLo) sum -= at(lo++);
+    mean[i] = sum / static_cast<double>(hi - lo + 1);
   }
   return mean;
 }
