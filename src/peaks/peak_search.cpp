@@ -244,8 +244,14 @@ PeakSearchResult SearchPeaks(PointSpan<double> points, const PeakSearchOptions& 
     result.status = *bad;
     return result;
   }
-  std::vector<double> counts(points.y.begin(), points.y.end());
-  for (double& y : counts) y = std::max(y, 0.0);
+  // Counts below 0 taken as 0, in a copy only when there are any.
+  std::vector<double> clipped;
+  std::span<const double> counts = points.y;
+  if (std::any_of(counts.begin(), counts.end(), [](double y) { return y < 0; })) {
+    clipped.assign(counts.begin(), counts.end());
+    for (double& y : clipped) y = std::max(y, 0.0);
+    counts = clipped;
+  }
   const double meanStep = (points.x.back() - points.x.front()) / static_cast<double>(points.size() - 1);
   std::vector<double> sigmas;
   if (options.expectedSigma > 0) {

@@ -62,25 +62,36 @@ double LineAtEnd(std::span<const double> y, size_t end, int step, size_t count) 
   return det > 0 ? (sy * stt - st * sty) / det : sy / n;
 }
 
-// The counts lo..hi with reach points more on either side, mirrored through the point at the
-// end of the straight line that fits the first (last) reach + 1 counts: a straight background
-// goes on straight, so the filter sees no corner at the ends, and a peak close to an end
-// still has its other flank. The variances are those of the mirrored counts.
-void Extend(std::span<const double> counts, size_t lo, size_t hi, size_t reach, std::vector<double>& y,
-            std::vector<double>& variance) {
-  const size_t inner = hi - lo + 1, fit = std::min(inner, reach + 1);
-  const double left = LineAtEnd(counts, lo, +1, fit), right = LineAtEnd(counts, hi, -1, fit);
-  y.assign(inner + 2 * reach, 0.0);
-  variance.assign(y.size(), 1.0);
-  for (size_t k = 0; k < inner; ++k) y[reach + k] = counts[lo + k];
-  for (size_t k = 1; k <= reach; ++k) {
-    const size_t l = lo + std::min(k, inner - 1), r = hi - std::min(k, inner - 1);
-    y[reach - k] = 2 * left - counts[l];
-    y[reach + inner - 1 + k] = 2 * right - counts[r];
-    variance[reach - k] = std::max(counts[l], 1.0);
-    variance[reach + inner - 1 + k] = std::max(counts[r], 1.0);
+// The counts lo..hi with reach points more on either side, as an extended array: point k of
+// it is the count Source(k) of the spectrum, or on the sides its mirror image.
+struct Extension {
+  size_t lo, hi, reach;
+  size_t Inner() const { return hi - lo + 1; }
+  size_t Size() const { return Inner() + 2 * reach; }
+  size_t Source(size_t k) const {
+    if (k < reach) return lo + std::min(reach - k, Inner() - 1);
+    if (k >= reach + Inner()) return hi - std::min(k - (reach + Inner() - 1), Inner() - 1);
+    return lo + (k - reach);
   }
-  for (size_t k = 0; k < inner; ++k) variance[reach + k] = std::max(counts[lo + k], 1.0);
+};
+
+// The sides are mirrored through the point at the end of the straight line that fits the
+// first (last) reach + 1 counts: a straight background goes on straight, so the filter sees
+// no corner at the ends, and a peak close to an end still has its other flank.
+void Extend(std::span<const double> counts, const Extension& e, std::vector<double>& y) {
+  const size_t fit = std::min(e.Inner(), e.reach + 1);
+  const double left = LineAtEnd(counts, e.lo, +1, fit), right = LineAtEnd(counts, e.hi, -1, fit);
+  y.resize(e.Size());
+  for (size_t k = 0; k < y.size(); ++k) {
+    const double c = counts[e.Source(k)];
+    y[k] = k < e.reach ? 2 * left - c : k >= e.reach + e.Inner() ? 2 * right - c : c;
+  }
+}
+
+// The variances of the extended counts: those of the counts they stand for or mirror.
+void Variances(std::span<const double> counts, const Extension& e, std::vector<double>& v) {
+  v.resize(e.Size());
+  for (size_t k = 0; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
 }
 
 // Two doubles that the compiler keeps in one vector register (SSE2, which every x86-64 has;
@@ -136,15 +147,16 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   const size_t hi = counts.size() - 1 - static_cast<size_t>(std::find_if(counts.rbegin(), counts.rend(), nonzero) - counts.rbegin());
   out.first = static_cast<int>(lo);
   out.last = static_cast<int>(hi);
-  const size_t reach = static_cast<size_t>(filter.reach);
-  std::vector<double> y, variance;
-  Extend(counts, lo, hi, reach, y, variance);
+  const Extension e{lo, hi, static_cast<size_t>(filter.reach)};
   const std::vector<double>& c = filter.coefficients;
   std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
-  const size_t inner = hi - lo + 1;
-  Convolve(c, y.data(), out.value.data() + lo, inner);
-  Convolve(c2, variance.data(), out.deviation.data() + lo, inner);
+  // One array for the extended counts and then, in their place, their variances.
+  std::vector<double> extended;
+  Extend(counts, e, extended);
+  Convolve(c, extended.data(), out.value.data() + lo, e.Inner());
+  Variances(counts, e, extended);
+  Convolve(c2, extended.data(), out.deviation.data() + lo, e.Inner());
   for (size_t i = lo; i <= hi; ++i) out.deviation[i] = std::sqrt(out.deviation[i]);
   return out;
 }
