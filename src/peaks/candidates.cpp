@@ -17,10 +17,11 @@ double HighestBetween(const std::vector<double>& s, int a, int b) {
 
 }  // namespace
 
-std::vector<int> FindCandidates(const FilteredCounts& filtered, double threshold) {
+std::vector<int> FindCandidates(const FilteredCounts& filtered, double threshold, int margin) {
   const std::vector<double>& s = filtered.value;
   std::vector<int> kept;
-  for (int i = filtered.first + 1; i < filtered.last; ++i) {
+  const int inside = std::max(margin, 1);
+  for (int i = filtered.first + inside; i <= filtered.last - inside; ++i) {
     if (!IsMinimum(s, i) || filtered.Significance(i) < threshold) continue;
     if (!kept.empty()) {
       const int previous = kept.back();

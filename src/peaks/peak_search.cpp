@@ -65,7 +65,8 @@ struct Pass {
 Pass Filter(std::span<const double> counts, double sigma, double threshold) {
   Pass p{MakeSecondDifferenceFilter(sigma), {}, {}};
   p.filtered = ApplySecondDifference(p.filter, counts);
-  p.candidates = FindCandidates(p.filtered, threshold);
+  // A peak whose centre lies within a sigma of an end shows too little of itself to measure.
+  p.candidates = FindCandidates(p.filtered, threshold, static_cast<int>(std::ceil(sigma)));
   return p;
 }
 

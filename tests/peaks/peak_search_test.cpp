@@ -92,6 +92,17 @@ TEST(PeakSearch, ChannelsOfAnyStepAreMappedOntoX) {
   EXPECT_NEAR(u.peaks[0].sigma, g.sigma * step, 0.05 * g.sigma * step);
 }
 
+TEST(PeakSearch, PeaksCloseToTheEnds) {
+  // 2.5 sigma from either end of a sloping background: the mirrored ends keep their flanks.
+  const std::vector<Gaussian> peaks{{600, 7.5, 3}, {600, 191.5, 3}};
+  const Spectrum s = Make(200, 100, 0.5, peaks);
+  for (double expected : {0.0, 3.0}) {
+    const PeakSearchResult r = SearchPeaks(s.points(), {5, expected});
+    ASSERT_EQ(r.peaks.size(), 2u) << expected;
+    for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(r.peaks[k].channel, peaks[k].centre, 0.5) << expected;
+  }
+}
+
 TEST(PeakSearch, TheProgramsOwnSpectrumAndRealCounts) {
   SpectrumData data;
   data.PointCount = 200;
