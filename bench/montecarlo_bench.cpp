@@ -10,7 +10,7 @@
 
 #include "commands/create.h"
 #include "generate/montecarlo.h"
-#include "model/function.h"
+#include "commands/function.h"
 #include "platform/headless.h"
 #include "program.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
-#include "model/function.h"
+#include "model/selection.h"
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::string_view usage) {
   try {
@@ -56,9 +56,7 @@ std::string ApplySelection(ModelState& m, std::string_view sel) {
     return "--function " + std::string(sel) +
            ": a selection is one to five codes 2..7 joined by + - * / (e.g. 6+2), or U and two digits (U02)";
   }
-  m.FunctionSelection = std::string(sel);
-  m.FunctionSelection.resize(SelectionSize, ' ');
-  m.SelectionLength = static_cast<int16_t>(sel.size());
+  SetSelection(m, sel);
   return {};
 }
 
@@ -83,9 +81,4 @@ std::string ApplyModelFlags(ModelState& m, const std::string& selection, const s
   if (!selection.empty())
     if (std::string e = ApplySelection(m, selection); !e.empty()) return e;
   return parameters.empty() ? std::string() : ApplyParameters(m, parameters);
-}
-
-int ParametersInUse(Program& p) {
-  EvaluateFunction(p, 0.0);
-  return p.Model.ParameterCount;
 }

@@ -37,5 +37,3 @@ std::string ApplySelection(ModelState& m, std::string_view selection);
 std::string ApplyParameters(ModelState& m, std::string_view list);
 // --function and --params, each when given; the first reason found, empty when both apply.
 std::string ApplyModelFlags(ModelState& m, const std::string& selection, const std::string& parameters);
-// The parameters of the program's function, as its evaluation counts them.
-int ParametersInUse(Program& p);

@@ -7,8 +7,9 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "common/numbers.h"
 #include "fit/model_fit.h"
+#include "model/formula.h"
+#include "model/selection.h"
 
 namespace {
 
@@ -16,27 +17,11 @@ constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
     "[--weights pearson|none] [--format tsv|table|json] FILE...";
 
-char Letter(int k) { return static_cast<char>('A' + k - 1); }
-
-std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
-
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
-  switch (r.outcome) {
-    case FitOutcome::Fitted: break;
-    case FitOutcome::NoParameters: return "no parameters to fit";
-    case FitOutcome::NoFreeParameters: return "all parameters fixed: nothing to fit";
-    case FitOutcome::TooFewPoints:
-      return "too few points: " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters";
-    case FitOutcome::NotPositive:
-      return "the function is not positive at chn. " + Channel(r.notPositiveX) +
-             ": no fit (Pearson weights need it; --weights none does not)";
-    case FitOutcome::NoConvergence: return "no convergence";
-    case FitOutcome::BadValues:
-      if (r.badParameter > 0) return std::string("parameter ") + Letter(r.badParameter) + " is no number: no fit";
-      return "the function has no value at chn. " + Channel(r.badX) + ": no fit";
-  }
-  return {};
+  std::string reason = FitFailureText(r, FitTextStyle::Batch);
+  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson weights need it; --weights none does not)";
+  return reason;
 }
 
 int RunFit(int argc, char** argv) {
@@ -65,17 +50,17 @@ int RunFit(int argc, char** argv) {
   Program& p = ws->program();
   if (const std::string e = ApplyModelFlags(p.Model, function, params); !e.empty())
     return UsageError(app, e, kUsage);
-  const int count = ParametersInUse(p);
+  const int count = ParameterCount(p.Model);
   std::array<bool, ParameterSlots + 1> fixed{};
   if (char unknown = 0; !ReadHeldLetters(fix, count, fixed, unknown)) {
-    const std::string letters = count > 0 ? std::string("A..") + Letter(count) : std::string("none");
+    const std::string letters = count > 0 ? std::string("A..") + ParameterLetter(count) : std::string("none");
     return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
   }
 
   std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};
   for (int k = 1; k <= count; ++k) {
-    columns.push_back(std::string(1, Letter(k)));
-    columns.push_back(std::string(1, Letter(k)) + "_error");
+    columns.push_back(std::string(1, ParameterLetter(k)));
+    columns.push_back(std::string(1, ParameterLetter(k)) + "_error");
   }
   const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
   return WriteSpectrumTable(files, format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {

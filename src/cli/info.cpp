@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "viewer/figures.h"
+#include "figures/integral.h"
 
 namespace {
 

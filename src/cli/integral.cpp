@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "kit/kit.h"
-#include "viewer/figures.h"
+#include "figures/integral.h"
+#include "spectrum/point_range.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int RunIntegral(int argc, char** argv) {
                                            "mean_channel", "mean_channel_error"};
   return WriteSpectrumTable(files, format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
     const PointRange r = ChannelRangePoints(s, range[0], range[1]);
-    const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
+    const IntegralFigures f = IntegralOver(SpectrumPoints(s, r.first, r.last), true);
     const bool any = r.first <= r.last;
     cells.insert(cells.end(), {any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
                                any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(),

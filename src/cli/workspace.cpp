@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "files/config.h"
 #include "files/spectrum_file.h"
+#include "model/selection.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
 
@@ -35,9 +36,7 @@ void BuiltInDefaults(Program& p) {
   s.BinDimension = 1;
   s.RandomQuality = 1;
   ModelState& m = p.Model;
-  m.FunctionSelection = std::string(SelectionSize, ' ');
-  m.FunctionSelection.replace(0, 3, "6+2", 3);
-  m.SelectionLength = 3;
+  SetSelection(m, "6+2");
   m.ParameterTable = {};
   m.ParameterTable[1] = 1000;  // a Gaussian of height 1000 at channel 200, width 15,
   m.ParameterTable[2] = 200;   // on a background of 50

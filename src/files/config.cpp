@@ -2,6 +2,7 @@
 
 #include "files/video_mode.h"
 #include "spectrum/configuration.h"
+#include "model/selection.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
 #include "kit/kit.h"
@@ -22,8 +23,7 @@ void ParseConfiguration(TextScanner& in, Program& p) {
   Configuration c = ConfigurationOf(p);
   ParseConfigurationText(in, c);
   p.Settings = std::move(c.Settings);
-  p.Model.FunctionSelection = std::move(c.Function.FunctionSelection);
-  p.Model.SelectionLength = c.Function.SelectionLength;
+  SetSelection(p.Model, c.Function.FunctionSelection);
   p.Model.ParameterTable = c.Function.ParameterTable;
   p.Shell.ExtendedKeyPending = c.ExtendedKeyPending;
   ApplyVideoMode(p);

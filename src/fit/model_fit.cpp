@@ -8,9 +8,14 @@
 #include <cmath>
 #include <vector>
 
+#include "common/letters.h"
+#include "common/numbers.h"
+#include "figures/pearson.h"
 #include "model/evaluation.h"
+#include "model/formula.h"
 #include "model/function.h"
-#include "kit/kit.h"
+#include "model/selection.h"
+#include "spectrum/point_range.h"
 
 namespace {
 
@@ -33,26 +38,36 @@ using evaluation::ValueOf;
 // A function value the fit can use: a number, and not the 1E34 that stands for "too large".
 bool Usable(double f) { return std::isfinite(f) && std::fabs(f) < evaluation::kHuge; }
 
-// The residuals of every point for the free parameters. The block the solver moves holds
-// q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the Jacobian's column
-// norms for the errors, so that the covariance is formed on a problem of unit columns.
+// The residuals of every point for the free parameters of the function at. The block the
+// solver moves holds q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the
+// Jacobian's column norms for the errors, so that the covariance is formed on a problem of
+// unit columns.
 class Residuals final : public ceres::CostFunction {
  public:
-  Residuals(const ModelState& model, const FitRequest& request, std::vector<int> free, std::vector<double> scale)
-      : model_(model), request_(request), free_(std::move(free)), scale_(std::move(scale)) {
-    set_num_residuals(static_cast<int>(request_.x.size()));
+  Residuals(const ModelFunction& at, PointSpan<double> points, FitWeights weights, std::vector<int> free,
+            std::vector<double> scale)
+      : at_(at), points_(points), weights_(weights), free_(std::move(free)), scale_(std::move(scale)) {
+    set_num_residuals(static_cast<int>(points_.size()));
     mutable_parameter_block_sizes()->push_back(static_cast<int>(free_.size()));
   }
 
   bool Evaluate(double const* const* q, double* residuals, double** jacobians) const override {
     if (jacobians == nullptr || jacobians[0] == nullptr) return Values(q[0], residuals);
-    if (model_.Parsed.user) return WithDerivatives(q[0], residuals, jacobians[0]);
+    if (at_.selection.user) return WithDerivatives(q[0], residuals, jacobians[0]);
     return TermwiseDerivatives(q[0], residuals, jacobians[0]);
+  }
+
+  // The function at the parameters q stands for, zero widths replaced as an evaluation
+  // replaces them.
+  ModelFunction At(const double* q) const {
+    ModelFunction f{at_.selection, Table(q)};
+    ReplaceZeroWidths(f.selection, f.parameters);
+    return f;
   }
 
   // The parameters q stands for.
   evaluation::Parameters<double> Table(const double* q) const {
-    evaluation::Parameters<double> t = model_.ParameterTable;
+    evaluation::Parameters<double> t = at_.parameters;
     for (size_t j = 0; j < free_.size(); ++j) t[static_cast<size_t>(free_[j])] = q[j] * scale_[j];
     return t;
   }
@@ -62,7 +77,7 @@ class Residuals final : public ceres::CostFunction {
   bool Residual(const T& f, double y, T& r) const {
     const double v = ValueOf(f);
     if (!Usable(v)) return false;
-    if (request_.weights == FitWeights::Unit) {
+    if (weights_ == FitWeights::Unit) {
       r = f - y;
     } else {
       using std::sqrt;
@@ -74,9 +89,9 @@ class Residuals final : public ceres::CostFunction {
 
   bool Values(const double* q, double* residuals) const {
     evaluation::Parameters<double> t = Table(q);
-    for (size_t i = 0; i < request_.x.size(); ++i) {
-      const double f = evaluation::ModelValue(model_.Parsed, t, request_.x[i]);
-      if (!Residual(f, request_.y[i], residuals[i])) return false;
+    for (size_t i = 0; i < points_.size(); ++i) {
+      const double f = evaluation::ModelValue(at_.selection, t, points_.x[i]);
+      if (!Residual(f, points_.y[i], residuals[i])) return false;
     }
     return true;
   }
@@ -85,16 +100,16 @@ class Residuals final : public ceres::CostFunction {
   bool WithDerivatives(const double* q, double* residuals, double* jacobian) const {
     using Jet = ceres::Jet<double, 2>;
     evaluation::Parameters<Jet> t;
-    for (size_t k = 0; k < t.size(); ++k) t[k] = Jet(model_.ParameterTable[k]);
+    for (size_t k = 0; k < t.size(); ++k) t[k] = Jet(at_.parameters[k]);
     const size_t n = free_.size();
     for (size_t j = 0; j < n; ++j) {
       Jet& p = t[static_cast<size_t>(free_[j])];
       p = Jet(q[j] * scale_[j]);
       p.v[static_cast<int>(j)] = scale_[j];
     }
-    for (size_t i = 0; i < request_.x.size(); ++i) {
+    for (size_t i = 0; i < points_.size(); ++i) {
       Jet r;
-      if (!Residual(evaluation::ModelValue(model_.Parsed, t, request_.x[i]), request_.y[i], r)) return false;
+      if (!Residual(evaluation::ModelValue(at_.selection, t, points_.x[i]), points_.y[i], r)) return false;
       residuals[i] = r.a;
       for (size_t j = 0; j < n; ++j) {
         const double d = r.v[static_cast<int>(j)];
@@ -112,9 +127,9 @@ class Residuals final : public ceres::CostFunction {
     using TermJet = ceres::Jet<double, 3>;
     using SumJet = ceres::Jet<double, ParsedSelection::MaxTerms>;
     using ResidualJet = ceres::Jet<double, 1>;
-    const ParsedSelection& s = model_.Parsed;
+    const ParsedSelection& s = at_.selection;
     evaluation::Parameters<TermJet> t;
-    for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(model_.ParameterTable[k]);
+    for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(at_.parameters[k]);
     // Each free parameter's term and its place among the term's parameters (-1: in none).
     const size_t n = free_.size();
     std::vector<std::pair<int, int>> where(n, {0, -1});
@@ -133,15 +148,15 @@ class Residuals final : public ceres::CostFunction {
     }
     std::array<TermJet, ParsedSelection::MaxTerms> terms;
     std::array<SumJet, ParsedSelection::MaxTerms> values;
-    for (size_t i = 0; i < request_.x.size(); ++i) {
+    for (size_t i = 0; i < points_.size(); ++i) {
       for (int term = 0; term < s.terms; ++term) {
         const size_t j = static_cast<size_t>(term);
-        terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], request_.x[i]);
+        terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], points_.x[i]);
         values[j] = SumJet(terms[j].a, term);
       }
       const SumJet f = evaluation::CombineTerms(s, values.data());
       ResidualJet r;
-      if (!Residual(ResidualJet(f.a, 0), request_.y[i], r)) return false;
+      if (!Residual(ResidualJet(f.a, 0), points_.y[i], r)) return false;
       residuals[i] = r.a;
       for (size_t j = 0; j < n; ++j) {
         const auto [term, place] = where[j];
@@ -153,8 +168,9 @@ class Residuals final : public ceres::CostFunction {
     return true;
   }
 
-  const ModelState& model_;
-  const FitRequest& request_;
+  const ModelFunction& at_;
+  PointSpan<double> points_;
+  FitWeights weights_;
   std::vector<int> free_;
   std::vector<double> scale_;
 };
@@ -166,42 +182,42 @@ ceres::Problem::Options UnownedCosts() {
   return o;
 }
 
-// The fit's measure at the parameters of m: Pearson's chi-square summed as C sums it, or the
+// The fit's measure of the function f: Pearson's chi-square, the very sum C forms, or the
 // residual sum of squares, each reduced by n - k.
-double ReducedMeasure(ModelState& m, const FitRequest& q, int k) {
+double ReducedMeasure(const ModelFunction& f, PointSpan<double> points, FitWeights weights, int k) {
   double sum = 0.0;
-  for (size_t i = 0; i < q.x.size(); ++i) {
-    const double f = EvaluateModel(m, q.x[i]);
-    if (q.weights == FitWeights::Unit) {
-      const double d = f - q.y[i];
+  if (weights == FitWeights::Unit) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      const double d = f(points.x[i]) - points.y[i];
       sum += d * d;
-    } else {
-      sum += PearsonTerm(f, q.y[i]);
     }
+  } else {
+    sum = PearsonSum(f, points);
   }
-  return ReducedChiSquare(sum, static_cast<int>(q.x.size()), k);
+  return ReducedChiSquare(sum, static_cast<int>(points.size()), k);
 }
 
 // The start as the function sees it: every free parameter a number, every value usable
 // and, for Pearson weights, positive. Sets the outcome and where when it is not.
-bool CheckStart(ModelState& m, const FitRequest& q, const std::vector<int>& free, FitResult& r) {
+bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights weights, const std::vector<int>& free,
+                FitResult& r) {
   for (int k : free) {
-    if (!std::isfinite(m.ParameterTable[static_cast<size_t>(k)])) {
+    if (!std::isfinite(start.parameters[static_cast<size_t>(k)])) {
       r.outcome = FitOutcome::BadValues;
       r.badParameter = k;
       return false;
     }
   }
-  for (size_t i = 0; i < q.x.size(); ++i) {
-    const double f = EvaluateModel(m, q.x[i]);
-    if (!Usable(f) || !std::isfinite(q.x[i]) || !std::isfinite(q.y[i])) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    const double f = start(points.x[i]);
+    if (!Usable(f) || !std::isfinite(points.x[i]) || !std::isfinite(points.y[i])) {
       r.outcome = FitOutcome::BadValues;
-      r.badX = q.x[i];
+      r.badX = points.x[i];
       return false;
     }
-    if (q.weights == FitWeights::Pearson && !(f > 0.0)) {
+    if (weights == FitWeights::Pearson && !(f > 0.0)) {
       r.outcome = FitOutcome::NotPositive;
-      r.notPositiveX = q.x[i];
+      r.notPositiveX = points.x[i];
       return false;
     }
   }
@@ -211,11 +227,11 @@ bool CheckStart(ModelState& m, const FitRequest& q, const std::vector<int>& free
 // The errors of the free parameters at the minimum q: sqrt(diag((J^T J)^-1)) for the
 // residuals as they are weighted, times sqrt(RSS / (n - k)) for unit weights. A parameter
 // the data do not determine gets none; the others come from the problem without it.
-void FillErrors(const ModelState& m, const FitRequest& request, const std::vector<int>& free,
+void FillErrors(const ModelFunction& from, PointSpan<double> points, FitWeights weights, const std::vector<int>& free,
                 const std::vector<double>& q, FitResult& r) {
-  const int n = static_cast<int>(request.x.size());
+  const int n = static_cast<int>(points.size());
   const int k = static_cast<int>(free.size());
-  const Residuals at(m, request, free, std::vector<double>(free.size(), 1.0));
+  const Residuals at(from, points, weights, free, std::vector<double>(free.size(), 1.0));
   std::vector<double> residuals(static_cast<size_t>(n));
   Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian(n, k);
   const double* blocks[] = {q.data()};
@@ -246,8 +262,7 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
   // The determined parameters alone, each scaled to a unit column.
   std::vector<int> determined;
   std::vector<double> scale, start;
-  ModelState fitted = m;
-  fitted.ParameterTable = at.Table(q.data());
+  const ModelFunction fitted{from.selection, at.Table(q.data())};
   for (int j = 0; j < k; ++j) {
     if (!known[static_cast<size_t>(j)]) continue;
     determined.push_back(free[static_cast<size_t>(j)]);
@@ -255,7 +270,7 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
     start.push_back(q[static_cast<size_t>(j)] * norms[j]);
   }
   if (determined.empty()) return;
-  Residuals residual(fitted, request, determined, scale);
+  Residuals residual(fitted, points, weights, determined, scale);
   ceres::Problem problem(UnownedCosts());
   problem.AddResidualBlock(&residual, nullptr, start.data());
   ceres::Covariance::Options co;
@@ -267,7 +282,7 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
   std::vector<double> c(d * d);
   if (!covariance.GetCovarianceBlock(start.data(), start.data(), c.data())) return;
   double factor = 1.0;
-  if (request.weights == FitWeights::Unit) factor = std::sqrt(r.x2After);  // RSS / (n - k)
+  if (weights == FitWeights::Unit) factor = std::sqrt(r.x2After);  // RSS / (n - k)
   for (size_t j = 0; j < d; ++j) {
     const double e = std::sqrt(c[j * d + j]) * scale[j] * factor;
     if (!std::isfinite(e)) continue;
@@ -282,7 +297,7 @@ void FillErrors(const ModelState& m, const FitRequest& request, const std::vecto
 bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, ParameterSlots + 1>& fixed,
                      char& unknown) {
   for (const char c : letters) {
-    const int k = UpCase(static_cast<uint8_t>(c)) - 'A' + 1;
+    const int k = UpCase(static_cast<uint8_t>(c)) - ParameterLetter(1) + 1;
     if (k < 1 || k > count) {
       unknown = c;
       return false;
@@ -292,35 +307,26 @@ bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, Param
   return true;
 }
 
-double PearsonTerm(double f, double y) {
-  const double deviation = f - y;
-  return f != 0 ? deviation * deviation / f : std::abs(y);
-}
-
-double ReducedChiSquare(double sum, int points, int parameters) {
-  const int freedom = points > parameters ? points - parameters : points;
-  return freedom != 0 ? sum / freedom : 0.0;
-}
-
-FitResult FitModel(const ModelState& model, const FitRequest& request) {
+FitResult FitModel(const ModelState& model, PointSpan<double> given, const FitOptions& options) {
   // Ceres reports through glog, which would write under the program's screen; every outcome
   // worth telling comes back in the result.
   FLAGS_minloglevel = google::GLOG_FATAL;
   FitResult r;
   r.parameters = model.ParameterTable;
-  r.points = static_cast<int>(std::min(request.x.size(), request.y.size()));
-  // The model as the fit sees it: its selection read and any zero width replaced, as the
+  const size_t n = std::min(given.x.size(), given.y.size());
+  const PointSpan<double> points{given.x.first(n), given.y.first(n)};
+  r.points = static_cast<int>(n);
+  // The function as the fit sees it: its selection read and any zero width replaced, as the
   // first evaluation anywhere replaces it.
-  ModelState m = model;
-  EvaluateModel(m, request.x.empty() ? 0.0 : request.x[0]);
-  r.parameterCount = std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
+  const ModelFunction start = FunctionOf(model);
+  r.parameterCount = ParameterCount(model);
   if (r.parameterCount == 0) {
     r.outcome = FitOutcome::NoParameters;
     return r;
   }
   std::vector<int> free;
   for (int k = 1; k <= r.parameterCount; ++k)
-    if (!request.fixed[static_cast<size_t>(k)]) free.push_back(k);
+    if (!options.fixed[static_cast<size_t>(k)]) free.push_back(k);
   r.freeParameters = static_cast<int>(free.size());
   if (free.empty()) {
     r.outcome = FitOutcome::NoFreeParameters;
@@ -330,21 +336,18 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
     r.outcome = FitOutcome::TooFewPoints;
     return r;
   }
-  FitRequest q = request;
-  q.x.resize(static_cast<size_t>(r.points));
-  q.y.resize(static_cast<size_t>(r.points));
-  if (!CheckStart(m, q, free, r)) return r;
-  r.x2Before = ReducedMeasure(m, q, r.freeParameters);
+  if (!CheckStart(start, points, options.weights, free, r)) return r;
+  r.x2Before = ReducedMeasure(start, points, options.weights, r.freeParameters);
   // Against no counts at all Pearson's sum falls with the function towards 0 and has no
   // least value: the solver would only creep down to the smallest numbers there are.
-  if (q.weights == FitWeights::Pearson && std::all_of(q.y.begin(), q.y.end(), [](double y) { return y == 0.0; })) {
+  if (options.weights == FitWeights::Pearson && std::all_of(points.y.begin(), points.y.end(), [](double y) { return y == 0.0; })) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
 
   std::vector<double> block;
-  for (int k : free) block.push_back(m.ParameterTable[static_cast<size_t>(k)]);
-  Residuals residuals(m, q, free, std::vector<double>(free.size(), 1.0));
+  for (int k : free) block.push_back(start.parameters[static_cast<size_t>(k)]);
+  Residuals residuals(start, points, options.weights, free, std::vector<double>(free.size(), 1.0));
   ceres::Problem problem(UnownedCosts());
   problem.AddResidualBlock(&residuals, nullptr, block.data());
   ceres::Solver::Options so;
@@ -366,17 +369,54 @@ FitResult FitModel(const ModelState& model, const FitRequest& request) {
     return r;
   }
 
-  ModelState fitted = m;
-  fitted.ParameterTable = residuals.Table(block.data());
-  r.x2After = ReducedMeasure(fitted, q, r.freeParameters);
+  const ModelFunction fitted = residuals.At(block.data());
+  r.x2After = ReducedMeasure(fitted, points, options.weights, r.freeParameters);
   if (!std::isfinite(r.x2After)) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
-  for (int k : free) r.parameters[static_cast<size_t>(k)] = fitted.ParameterTable[static_cast<size_t>(k)];
+  r.parameters = fitted.parameters;
   r.outcome = FitOutcome::Fitted;
-  FillErrors(m, q, free, block, r);
+  FillErrors(start, points, options.weights, free, block, r);
   return r;
+}
+
+FitResult FitModel(const ModelState& model, const FitRequest& request) {
+  return FitModel(model, request.Points(), request);
+}
+
+namespace {
+
+std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
+
+// What went wrong, then what follows from it when anything does, in the style's words.
+std::string Sentence(FitTextStyle style, std::string what, std::string_view consequence = {}) {
+  if (style == FitTextStyle::Screen) what[0] = static_cast<char>(UpCase(static_cast<uint8_t>(what[0])));
+  if (!consequence.empty()) what.append(style == FitTextStyle::Screen ? " : " : ": ").append(consequence);
+  return what;
+}
+
+}  // namespace
+
+std::string FitFailureText(const FitResult& r, FitTextStyle style) {
+  switch (r.outcome) {
+    case FitOutcome::Fitted: return {};
+    case FitOutcome::NoParameters: return Sentence(style, "no parameters to fit");
+    case FitOutcome::NoFreeParameters: return Sentence(style, "all parameters fixed", "nothing to fit");
+    case FitOutcome::TooFewPoints:
+      return Sentence(style, "too few points",
+                      FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters");
+    case FitOutcome::NotPositive:
+      return Sentence(style, "the function is not positive at chn. " + Channel(r.notPositiveX), "no fit");
+    case FitOutcome::NoConvergence:
+      // Key L puts the start back; a batch row simply has none.
+      return Sentence(style, "no convergence", style == FitTextStyle::Screen ? "parameters kept" : "");
+    case FitOutcome::BadValues:
+      if (r.badParameter > 0)
+        return Sentence(style, std::string("parameter ") + ParameterLetter(r.badParameter) + " is no number", "no fit");
+      return Sentence(style, "the function has no value at chn. " + Channel(r.badX), "no fit");
+  }
+  return {};
 }
 
 FitRequest PointsRequest(const SpectrumData& s, int first, int last) {

@@ -7,17 +7,25 @@
 // fitted value. Unit weights minimize the plain sum of squares (f - y)^2, for data that are
 // no counts.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "program.h"
+#include "model/model_state.h"
+#include "spectrum/spectrum.h"
 
 enum class FitWeights { Pearson, Unit };
 
-struct FitRequest {
-  std::vector<double> x, y;                      // the points to fit, already in the range
+struct FitOptions {
   FitWeights weights = FitWeights::Pearson;
   std::array<bool, ParameterSlots + 1> fixed{};  // 1-based: fixed[1] holds A
+};
+
+// Points to fit with their options, held: the points already in the range, reals of any
+// number.
+struct FitRequest : FitOptions {
+  std::vector<double> x, y;
+  PointSpan<double> Points() const { return {x, y}; }
 };
 
 enum class FitOutcome {
@@ -39,13 +47,23 @@ struct FitResult {
   int badParameter = 0;            // BadValues: that parameter, 0 when it is a value at badX
   double badX = 0.0;
   double x2Before = 0.0, x2After = 0.0;  // reduced chi-square as C computes it (Unit: RSS/(n-k))
-  std::array<double, ParameterSlots + 1> parameters{}, errors{};  // 1-based, fixed ones unchanged
+  // 1-based; the held ones as the evaluation reads them (a zero width replaced)
+  std::array<double, ParameterSlots + 1> parameters{}, errors{};
   std::array<bool, ParameterSlots + 1> errorKnown{};
 };
 
-// Fits the free parameters of model, starting from its ParameterTable; model is not changed.
-// Unless the outcome is Fitted, parameters are the start as they were.
+// Fits the free parameters of model to the points, starting from its ParameterTable; model
+// is not changed. Unless the outcome is Fitted, parameters are the start as they were. Only
+// as many points as both x and y hold are taken.
+FitResult FitModel(const ModelState& model, PointSpan<double> points, const FitOptions& options);
+// The same on the request's points and options.
 FitResult FitModel(const ModelState& model, const FitRequest& request);
+
+// How a failed fit is told: on the graph screen, a sentence with " : " before what follows
+// from it; in the batch commands' error lines, lower case with ": ".
+enum class FitTextStyle { Screen, Batch };
+// Why the fit gave no result; empty for Fitted.
+std::string FitFailureText(const FitResult& r, FitTextStyle style);
 
 // The points of a spectrum whose channels lie in first..last, as the viewer's range commands
 // take them.
@@ -58,8 +76,3 @@ FitRequest PointsRequest(const SpectrumData& s, int first, int last);
 // parameters in use.
 bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, ParameterSlots + 1>& fixed,
                      char& unknown);
-
-// One point's share of Pearson's chi-square, (f - y)^2 / f, or |y| where f is 0: the sum the
-// viewer's C shows. Reduced, it is divided by n - k, or by n when k >= n (0 for no points).
-double PearsonTerm(double f, double y);
-double ReducedChiSquare(double sum, int points, int parameters);

@@ -9,8 +9,6 @@
 #include "kit/saver.h"
 #include "platform/keys.h"
 
-uint8_t UpCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
-
 int DelayMs(const Program& p, int units) {
   const int ms = units * p.Settings.DelayUnit;
   return ms > 0 ? ms : 0;
@@ -173,23 +171,6 @@ void AskChannelRange(Program& p, int mode) {
   const PointRange range = ChannelRangePoints(p.Spectrum, first, last);
   p.Kit.RangeFirst = range.first;
   p.Kit.RangeLast = range.last;
-}
-
-PointRange ChannelRangePoints(const SpectrumData& s, int first, int last) {
-  PointRange r{static_cast<int16_t>(s.PointCount + 1), 0};
-  for (int i = 1; i <= s.PointCount; ++i) {
-    if (s.XData[i] >= first) {
-      r.first = static_cast<int16_t>(i);
-      break;
-    }
-  }
-  for (int j = s.PointCount; j >= 1; --j) {
-    if (s.XData[j] <= last) {
-      r.last = static_cast<int16_t>(j);
-      break;
-    }
-  }
-  return r;
 }
 
 uint8_t AskEraseConfirm(Program& p) {

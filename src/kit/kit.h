@@ -6,7 +6,9 @@
 #include <string>
 
 #include "common/colours.h"
+#include "common/letters.h"
 #include "program.h"
+#include "spectrum/point_range.h"
 
 void OpenPopup(Program& p, int x, int y, int w, int h);
 void ClosePopup(Program& p);
@@ -21,20 +23,11 @@ void EditReal(Program& p, double& value);
 // empty entry leaves value as it was.
 void EditText(Program& p, std::string& value, int maxLength);
 void AskChannelRange(Program& p, int mode);
-// The point indices of the channels first..last as AskChannelRange finds them: first is the
-// lowest index with XData >= first (PointCount + 1 for none), last the highest with XData
-// <= last (0 for none). last < first is an empty range.
-struct PointRange {
-  int16_t first = 0, last = 0;
-};
-PointRange ChannelRangePoints(const SpectrumData& s, int first, int last);
 uint8_t AskEraseConfirm(Program& p);
 
 // A tone of hz for units x DelayUnit milliseconds, then silence.
 void Beep(Program& p, int hz, int units);
 // 500 Hz for 5 x DelayUnit, silence, then a further pause of 10 x DelayUnit.
 void CompletionBeep(Program& p);
-// Upper case of a key: only a..z change.
-uint8_t UpCase(uint8_t key);
 // Milliseconds of units x DelayUnit (never negative).
 int DelayMs(const Program& p, int units);

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the model function, written once for any number type: plain reals for
-// EvaluateFunction, and the fit's dual numbers (a value with its derivatives by parameters
+// Evaluate, and the fit's dual numbers (a value with its derivatives by parameters
 // or by the terms' values), so the fit minimizes exactly the function the rest of the
 // program shows.
 //
@@ -17,7 +17,7 @@
 #include <type_traits>
 
 #include "common/numbers.h"
-#include "program.h"
+#include "model/model_state.h"
 
 namespace evaluation {
 
@@ -32,6 +32,9 @@ constexpr double kGaussianWidth = 0.001;
 
 template <typename T>
 using Parameters = std::array<T, ParameterSlots + 1>;
+// The number type of a table of parameters, const or not.
+template <typename Table>
+using NumberOf = typename std::remove_const_t<Table>::value_type;
 
 template <typename T>
 double ValueOf(const T& v) {
@@ -46,11 +49,22 @@ T Quotient(const T& numerator, const T& denominator) {
   return ValueOf(denominator) != 0.0 ? numerator / denominator : T(kHuge);
 }
 
+// The width a term divides by, a zero one taken as its replacement. In a table that can be
+// written (the model's own, in EvaluateModel) the replacement is also stored, so the display
+// shows the width that was used; a const table only uses it, and gives the same value. The
+// replacement is a constant: its derivative is 0, as for a width stored there.
+template <typename W>
+std::remove_const_t<W> Width(W& stored, double replacement) {
+  using T = std::remove_const_t<W>;
+  if (ValueOf(stored) != 0.0) return stored;
+  if constexpr (!std::is_const_v<W>) stored = T(replacement);
+  return T(replacement);
+}
+
 // The value of the term of code at x, its parameters from k on (they fit for every code;
-// a term of value 0 may stand after the last parameter and reads none). A zero width is
-// replaced where it is stored, so the display shows the width that was used.
-template <typename T>
-T TermValue(Parameters<T>& t, char code, int k, double x) {
+// a term of value 0 may stand after the last parameter and reads none).
+template <typename Table, typename T = NumberOf<Table>>
+T TermValue(Table& t, char code, int k, double x) {
   using std::exp, std::sin;
   const size_t i = static_cast<size_t>(k);
   switch (code) {
@@ -61,13 +75,11 @@ T TermValue(Parameters<T>& t, char code, int k, double x) {
       return t[i] * (d * d);
     }
     case '5': {
-      if (ValueOf(t[i + 2]) == 0.0) t[i + 2] = T(kExponentialWidth);
-      const T u = (x - t[i + 1]) / t[i + 2];
+      const T u = (x - t[i + 1]) / Width(t[i + 2], kExponentialWidth);
       return std::fabs(ValueOf(u)) < kExpLimit ? t[i] * exp(u) : T(0.0);
     }
     case '6': {
-      if (ValueOf(t[i + 2]) == 0.0) t[i + 2] = T(kGaussianWidth);
-      const T u = (x - t[i + 1]) / t[i + 2];
+      const T u = (x - t[i + 1]) / Width(t[i + 2], kGaussianWidth);
       const T e = -0.5 * (u * u);
       return std::fabs(ValueOf(e)) < kExpLimit ? t[i] * exp(e) : T(0.0);
     }
@@ -121,8 +133,8 @@ T CombineTerms(const ParsedSelection& s, const T* terms) {
 
 // The composite form at x: its terms, then their combination. No term reads another's
 // parameters, so the order of the two steps changes no value.
-template <typename T>
-T CompositeValue(const ParsedSelection& s, Parameters<T>& t, double x) {
+template <typename Table, typename T = NumberOf<Table>>
+T CompositeValue(const ParsedSelection& s, Table& t, double x) {
   std::array<T, ParsedSelection::MaxTerms> terms;
   for (int j = 0; j < s.terms; ++j) {
     const size_t i = static_cast<size_t>(j);
@@ -194,10 +206,9 @@ T UserValue(int n, const T& a, const T& b, double x) {
   }
 }
 
-// The value at x of the selection s with the parameters t (1-based). A zero width is
-// replaced in t, as EvaluateFunction replaces it in ParameterTable.
-template <typename T>
-T ModelValue(const ParsedSelection& s, Parameters<T>& t, double x) {
+// The value at x of the selection s with the parameters t (1-based), t const or not.
+template <typename Table, typename T = NumberOf<Table>>
+T ModelValue(const ParsedSelection& s, Table& t, double x) {
   return s.user ? UserValue(s.userNumber, t[1], t[2], x) : CompositeValue(s, t, x);
 }
 

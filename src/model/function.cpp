@@ -1,183 +1,50 @@
 #include "model/function.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <string>
-
-#include "common/numbers.h"
 #include "model/evaluation.h"
-#include "kit/kit.h"
+#include "model/formula.h"
+#include "model/selection.h"
 
 namespace {
-
-// Cells 2 and 3 read as a decimal number: leading blanks, an optional sign, digits to the
-// end. Anything else does not read, and counts as 0.
-int UserNumber(std::string_view cells) {
-  const std::string_view text = cells.substr(1, 2);
-  size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  int sign = 1;
-  if (text[i] == '+' || text[i] == '-') {
-    sign = text[i] == '-' ? -1 : 1;
-    ++i;
-  }
-  if (i == text.size()) return 0;
-  int value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
-  }
-  return sign * value;
-}
-
-std::string_view UserFormulaText(int n) {
-  switch (n) {
-    case 1: return "(1/(Pi*A))*(1/(1 + ((x - B)/A))^2))";
-    case 2: return "((AB)^x)*exp(-AB)/(x!)";
-    case 3: return "((Bx)^A)*exp(-Bx)/(A!)";
-    case 4: return "(A^x)*exp(-A)/(x!)";
-    default: return {};
-  }
-}
 
 void SetFormula(ModelState& m, std::string_view text) {
   // Compared first: the creation evaluates thousands of times and the text never changes.
   if (m.FormulaText != text) m.FormulaText.assign(text);
 }
 
-double EvaluateUser(ModelState& m, int n, double x) {
-  evaluation::Parameters<double>& t = m.ParameterTable;
-  m.ParameterCount = n == 4 ? 1 : (n >= 1 && n <= 3 ? 2 : 1);
-  SetFormula(m, UserFormulaText(n));
-  if (n < 1 || n > 4) return 0.0;
-  m.FunctionMaximum = 1.0;
-  return evaluation::UserValue(n, t[1], t[2], x);
-}
-
-// Blanks the cells after those in use; the user form keeps its three cells whatever the
-// length says. Returns the number of cells in use, within 0..15.
-int TidySelection(ModelState& m) {
-  std::string& cells = m.FunctionSelection;
-  if (cells.size() != SelectionSize) cells.resize(SelectionSize, ' ');
-  const int length = std::clamp<int>(m.SelectionLength, 0, SelectionSize);
-  const int keep = cells[0] == 'U' ? std::max(length, 3) : length;
-  std::fill(cells.begin() + keep, cells.end(), ' ');
-  return length;
-}
-
-void Parse(ModelState& m, ParsedSelection& s) {
-  const int length = TidySelection(m);
-  const std::string& cells = m.FunctionSelection;
-  std::copy(cells.begin(), cells.end(), s.cells.begin());
-  s.length = m.SelectionLength;
-  s.user = cells[0] == 'U';
-  s.userNumber = static_cast<int16_t>(s.user ? UserNumber(cells) : 0);
-  s.terms = 0;
-  int k = 1;
-  for (int pos = 1; pos <= length; pos += 2) {
-    const size_t j = static_cast<size_t>(s.terms++);
-    const char code = cells[static_cast<size_t>(pos - 1)];
-    const int n = TermParameters(code);
-    const bool fits = n > 0 && k + n - 1 <= ParameterSlots;
-    s.codes[j] = fits ? code : '0';
-    s.first[j] = k;
-    if (fits) k += n;
-    const char op = pos == 1 ? '+' : cells[static_cast<size_t>(pos - 2)];
-    s.ops[j] = op == '*' || op == '/' || op == '+' ? op : '-';
-  }
-  s.parameterCount = static_cast<int16_t>(k - 1);
-  s.valid = true;
-}
-
-bool Current(const ModelState& m, const ParsedSelection& s) {
-  return s.valid && s.length == m.SelectionLength && m.FunctionSelection.size() == SelectionSize &&
-         std::memcmp(s.cells.data(), m.FunctionSelection.data(), SelectionSize) == 0;
-}
+bool UserFunctionInForce(const ParsedSelection& s) { return s.userNumber >= 1 && s.userNumber <= 4; }
 
 }  // namespace
 
-int TermParameters(char code) {
-  switch (code) {
-    case '2': return 1;
-    case '3':
-    case '4': return 2;
-    case '5':
-    case '6':
-    case '7': return 3;
-    default: return 0;
-  }
+double Evaluate(const ModelState& m, double x) {
+  if (ParseIsCurrent(m)) return evaluation::ModelValue(m.Parsed, m.ParameterTable, x);
+  return evaluation::ModelValue(ParseSelection(m), m.ParameterTable, x);
 }
 
-const ParsedSelection& ReadSelection(ModelState& m) {
-  if (!Current(m, m.Parsed)) Parse(m, m.Parsed);
-  return m.Parsed;
+double ModelFunction::operator()(double x) const { return evaluation::ModelValue(selection, parameters, x); }
+
+ModelFunction FunctionOf(const ModelState& m) {
+  ModelFunction f{ParseIsCurrent(m) ? m.Parsed : ParseSelection(m), m.ParameterTable};
+  ReplaceZeroWidths(f.selection, f.parameters);
+  return f;
+}
+
+void ReplaceZeroWidths(const ParsedSelection& s, std::array<double, ParameterSlots + 1>& t) {
+  if (s.user) return;
+  for (int j = 0; j < s.terms; ++j) {
+    const size_t i = static_cast<size_t>(j);
+    const char code = s.codes[i];
+    if (code != '5' && code != '6') continue;
+    double& width = t[static_cast<size_t>(s.first[i] + 2)];
+    if (width == 0.0) width = code == '5' ? evaluation::kExponentialWidth : evaluation::kGaussianWidth;
+  }
 }
 
 double EvaluateModel(ModelState& m, double x) {
   const ParsedSelection& s = ReadSelection(m);
-  if (s.user) return EvaluateUser(m, s.userNumber, x);
   m.ParameterCount = s.parameterCount;
-  return evaluation::CompositeValue(s, m.ParameterTable, x);
-}
-
-double EvaluateFunction(Program& p, double x) { return EvaluateModel(p.Model, x); }
-
-void AppendTerm(Program& p, char code) {
-  ModelState& m = p.Model;
-  // An even length (only from a hand-edited file) ends in an operator with no term after
-  // it; the new operator takes that cell.
-  int length = std::clamp<int>(m.SelectionLength, 0, SelectionSize);
-  if (length > 0 && length % 2 == 0) --length;
-  if (m.FunctionSelection.size() != SelectionSize) m.FunctionSelection.resize(SelectionSize, ' ');
-  if (length == 0) {
-    m.FunctionSelection[0] = code;
-    m.SelectionLength = 1;
-  } else if (length < 9) {
-    const char op = AskOperation(p);
-    m.FunctionSelection[static_cast<size_t>(length)] = op;
-    m.FunctionSelection[static_cast<size_t>(length + 1)] = code;
-    m.SelectionLength = static_cast<int16_t>(length + 2);
+  if (s.user) {
+    SetFormula(m, UserFormulaText(s.userNumber));
+    if (UserFunctionInForce(s)) m.FunctionMaximum = 1.0;
   }
-}
-
-void DeleteLastTerm(Program& p) {
-  int16_t& length = p.Model.SelectionLength;
-  length = length > 2 ? static_cast<int16_t>(length - 2) : int16_t{0};
-}
-
-char AskOperation(Program& p) {
-  Console& c = p.con;
-  const char fallback = p.Settings.DefaultOp;
-  OpenPopup(p, 20, 12, 40, 2);
-  c.WriteLn();
-  c.Write(" Operation (+,-,*,/) ? : ");
-  c.WriteVerbatim(std::string_view(&fallback, 1));  // the setting comes from the file
-  c.GotoXY(26, 2);
-  const char key = static_cast<char>(c.ReadKey());
-  const char op = std::string_view("+-*/").find(key) != std::string_view::npos ? key : fallback;
-  c.WriteVerbatim(std::string_view(&op, 1));
-  c.Pause(DelayMs(p, 6));
-  ClosePopup(p);
-  return op;
-}
-
-void AskUserSelection(Program& p) {
-  Console& c = p.con;
-  OpenPopup(p, 20, 16, 40, 2);
-  c.WriteLn();
-  c.Write(" Number of selection ? : ");
-  // The entry offers no number, so Enter alone (or a typing that does not read) changes
-  // nothing; every number typed, -32768 too, makes a selection.
-  std::optional<int16_t> entry;
-  EditInteger(p, entry);
-  ClosePopup(p);
-  if (!entry) return;
-  const int16_t n = *entry;
-  const std::string t = FormatInt(n).substr(0, 2);
-  std::string cells = (n < 10 ? "U0" : "U") + t;
-  cells.resize(3);  // "U0-5" for -5 keeps its first three cells
-  cells.resize(SelectionSize, ' ');
-  p.Model.FunctionSelection = cells;
-  p.Model.SelectionLength = 3;
+  return evaluation::ModelValue(s, m.ParameterTable, x);  // replaces zero widths where stored
 }

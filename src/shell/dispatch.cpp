@@ -9,6 +9,7 @@
 #include "commands/subfiles.h"
 #include "commands/xdata.h"
 #include "commands/ydata.h"
+#include "commands/function.h"
 #include "files/config.h"
 #include "files/file_panel.h"
 #include "files/options_dialog.h"

@@ -1,7 +1,7 @@
 #include "shell/main_loop.h"
 
+#include "commands/function.h"
 #include "files/file_panel.h"
-#include "model/formula.h"
 #include "shell/dispatch.h"
 #include "kit/kit.h"
 #include "kit/menu.h"

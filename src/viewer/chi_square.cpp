@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/function.h"
 #include "common/numbers.h"
-#include "fit/model_fit.h"
-#include "model/function.h"
+#include "commands/function.h"
+#include "figures/pearson.h"
 #include "kit/graphics_prompt.h"
 #include "kit/kit.h"
+#include "model/function.h"
 #include "viewer/view_mapping.h"
 
 namespace {
@@ -31,12 +33,10 @@ void MeasureChiSquare(Program& p) {
   EditInteger(p, parameters);
   parameters = std::max<int16_t>(parameters, 0);  // fewer than none would add freedom
 
-  double chi = 0;
   g.SetColor(LightMagenta);
   for (int i = p.Kit.RangeFirst; i <= p.Kit.RangeLast; ++i) {
     const double f = EvaluateFunction(p, d.XData[i]);
     const double deviation = f - d.YData[i];
-    chi += PearsonTerm(f, d.YData[i]);
     const double vf = v.BaselineY - s.ZoomY * f;  // the function's row
     const double vp = vf + deviation * s.ZoomY;   // the point's row
     const int x = ChannelColumn(p, d.XData[i]);
@@ -44,7 +44,9 @@ void MeasureChiSquare(Program& p) {
   }
   g.SetColor(LightCyan);
 
-  chi = ReducedChiSquare(chi, RangeSize(p), parameters);
+  // The fit's own sum over the same points, so C after L shows the fit's figure.
+  const double sum = PearsonSum(FunctionOf(p.Model), SpectrumPoints(d, p.Kit.RangeFirst, p.Kit.RangeLast));
+  const double chi = ReducedChiSquare(sum, RangeSize(p), parameters);
   g.Bar(0, 95, 250, 130);
   g.OutTextXY(10, 100, "X^2 Reduced : " + FormatFixed(chi, 3));
   AwaitKey(p);

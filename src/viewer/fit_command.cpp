@@ -8,6 +8,8 @@
 #include "fit/model_fit.h"
 #include "model/function.h"
 #include "kit/graphics_prompt.h"
+#include "model/formula.h"
+#include "model/selection.h"
 #include "kit/kit.h"
 #include "platform/keys.h"
 #include "viewer/view_picture.h"
@@ -21,7 +23,7 @@ void Tell(Program& p, const std::string& text, bool error = true) {
   AwaitKey(p);
 }
 
-std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+std::string Letter(int k) { return std::string(1, ParameterLetter(k)); }
 
 // A typed character as the message names it: itself when it shows, else its code.
 std::string Shown(char c) {
@@ -31,35 +33,11 @@ std::string Shown(char c) {
   return shown;
 }
 
-std::string Channel(double x) { return FormatInt(RoundHalfAway(x)); }
-
-// How many parameters the function takes as it stands, found on a copy of it.
-int ParameterCountNow(const ModelState& model) {
-  ModelState m = model;
-  EvaluateModel(m, 0.0);
-  return std::clamp<int>(m.ParameterCount, 0, ParameterSlots);
-}
-
-// A failed fit's line; false when the outcome is a fit to show.
+// A failed fit's line, with the error tone unless every parameter was held; false when the
+// outcome is a fit to show.
 bool TellFailure(Program& p, const FitResult& r) {
-  switch (r.outcome) {
-    case FitOutcome::Fitted: return false;
-    case FitOutcome::NoParameters: Tell(p, "No parameters to fit"); break;
-    case FitOutcome::NoFreeParameters: Tell(p, "All parameters fixed : nothing to fit", false); break;
-    case FitOutcome::TooFewPoints:
-      Tell(p, "Too few points : " + FormatInt(r.points) + " for " + FormatInt(r.freeParameters) + " parameters");
-      break;
-    case FitOutcome::NotPositive:
-      Tell(p, "The function is not positive at chn. " + Channel(r.notPositiveX) + " : no fit");
-      break;
-    case FitOutcome::NoConvergence: Tell(p, "No convergence : parameters kept"); break;
-    case FitOutcome::BadValues:
-      if (r.badParameter > 0)
-        Tell(p, "Parameter " + Letter(r.badParameter) + " is no number : no fit");
-      else
-        Tell(p, "The function has no value at chn. " + Channel(r.badX) + " : no fit");
-      break;
-  }
+  if (r.outcome == FitOutcome::Fitted) return false;
+  Tell(p, FitFailureText(r, FitTextStyle::Screen), r.outcome != FitOutcome::NoFreeParameters);
   return true;
 }
 
@@ -98,9 +76,9 @@ bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
 
 void FitFunction(Program& p) {
   ModelState& m = p.Model;
-  const int count = ParameterCountNow(m);
+  const int count = ParameterCount(m);
   if (count == 0) {
-    Tell(p, "No parameters to fit");
+    Tell(p, FitFailureText(FitResult{.outcome = FitOutcome::NoParameters}, FitTextStyle::Screen));
     return;
   }
   AskChannelRange(p, 1);

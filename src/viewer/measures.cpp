@@ -7,9 +7,10 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "figures/integral.h"
 #include "platform/framebuffer.h"
 #include "kit/kit.h"
-#include "viewer/figures.h"
+#include "figures/integral.h"
 #include "viewer/view_mapping.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/numbers.h"
+#include "commands/function.h"
 #include "model/function.h"
 #include "viewer/view_mapping.h"
 

@@ -7,6 +7,8 @@
 
 #include "common/numbers.h"
 #include "kit/graphics_prompt.h"
+#include "commands/function.h"
+#include "platform/dosfs.h"
 #include "kit/kit.h"
 #include "platform/keys.h"
 #include "viewer/chi_square.h"

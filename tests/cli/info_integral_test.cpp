@@ -9,9 +9,9 @@
 
 #include "batch_runner.h"
 #include "common/numbers.h"
+#include "figures/integral.h"
 #include "files/spectrum_file.h"
 #include "kit/kit.h"
-#include "viewer/figures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "program.h"
+#include "model/model_state.h"
 
 // A model of the selection with parameters A, B, ... (the rest 0), its length as typed.
 inline ModelState MakeModel(std::string_view selection, std::initializer_list<double> parameters) {

@@ -248,4 +248,54 @@ TEST(FitRequests, TheRangeTakesThePointsAsTheRangeQuestionDoes) {
   EXPECT_EQ(PointsRequest(s, 4, 9).x, (std::vector<double>{40}));
 }
 
+// The failure texts of key L and of the batch fit, from one table.
+TEST(FitFailureText, ScreenAndBatchWordings) {
+  auto with = [](FitOutcome o) {
+    FitResult r;
+    r.outcome = o;
+    r.points = 3;
+    r.freeParameters = 4;
+    r.notPositiveX = 12.5;
+    r.badX = -7.4;
+    return r;
+  };
+  FitResult badParameter = with(FitOutcome::BadValues);
+  badParameter.badParameter = 3;
+  struct Case {
+    FitResult result;
+    const char *screen, *batch;
+  } cases[] = {
+      {with(FitOutcome::Fitted), "", ""},
+      {with(FitOutcome::NoParameters), "No parameters to fit", "no parameters to fit"},
+      {with(FitOutcome::NoFreeParameters), "All parameters fixed : nothing to fit", "all parameters fixed: nothing to fit"},
+      {with(FitOutcome::TooFewPoints), "Too few points : 3 for 4 parameters", "too few points: 3 for 4 parameters"},
+      {with(FitOutcome::NotPositive), "The function is not positive at chn. 13 : no fit",
+       "the function is not positive at chn. 13: no fit"},
+      {with(FitOutcome::NoConvergence), "No convergence : parameters kept", "no convergence"},
+      {badParameter, "Parameter C is no number : no fit", "parameter C is no number: no fit"},
+      {with(FitOutcome::BadValues), "The function has no value at chn. -7 : no fit",
+       "the function has no value at chn. -7: no fit"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitFailureText(c.result, FitTextStyle::Screen), c.screen);
+    EXPECT_EQ(FitFailureText(c.result, FitTextStyle::Batch), c.batch);
+  }
+}
+
+// A view of points: as many as both lists hold, whatever their number.
+TEST(FitModel, TakesItsPointsAsAView) {
+  std::vector<double> x, y;
+  for (int i = 1; i <= 1000; ++i) {
+    x.push_back(i);
+    y.push_back(20.5 + (i % 2 == 0 ? 1 : -1));
+  }
+  y.push_back(99);  // one count more than channels: not taken
+  FitOptions unit;
+  unit.weights = FitWeights::Unit;
+  const FitResult r = FitModel(MakeModel("2", {10}), PointSpan<double>{x, y}, unit);
+  ASSERT_EQ(r.outcome, FitOutcome::Fitted);
+  EXPECT_EQ(r.points, 1000);
+  EXPECT_NEAR(r.parameters[1], 20.5, 1e-9);  // the mean
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // The program's fits against scipy's least_squares on the same residuals (bench/fit_scipy.py,
 // which writes the model function anew): six models, Pearson weights, noisy counts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <string>
@@ -12,7 +15,6 @@
 
 #include "fit/fit_support.h"
 #include "fit/model_fit.h"
-#include "harness.h"
 #include "model/function.h"
 
 namespace {
@@ -87,10 +89,12 @@ TEST(FitAgainstScipy, SixModelsAgree) {
             ", \"x2\": " + Number(r.x2After) + "}";
   }
   json += "\n]\n";
-  ScratchDir dir;
-  WriteFile("problems.json", json);
-  const std::string command = std::string(kPython) + " " + VELDMARK_SOURCE + "/bench/fit_scipy.py --check problems.json";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("veldmark-fit-problems-" + std::to_string(getpid()) + ".json");
+  std::ofstream(file) << json;
+  const std::string command = std::string(kPython) + " " + VELDMARK_SOURCE + "/bench/fit_scipy.py --check " + file.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The figures of the viewer's integral and maximum-minimum, computed from points alone, so
+// that the viewer and the batch commands show one and the same arithmetic.
+#include <cstdint>
+
+#include "spectrum/spectrum.h"
+
+// Key I over the points: the total S, the mean count per point M with its error E, and the
+// count-weighted mean channel Xm with its spread D. With gauss off Xm is 0 and D the spread
+// about channel 0.
+struct IntegralFigures {
+  double total = 0, meanValue = 0, meanValueError = 0, meanChannel = 0, meanChannelError = 0;
+};
+IntegralFigures IntegralOver(PointsView points, bool gauss);
+// The same over the points first..last of a spectrum (1-based, none when last < first).
+IntegralFigures IntegralOver(const SpectrumData& d, int first, int last, bool gauss);
+
+// Key M over the points: the first largest and first smallest count with their channels; all
+// 0 for no points.
+struct MaxMinFigures {
+  int16_t max = 0, maxChannel = 0, min = 0, minChannel = 0;
+};
+MaxMinFigures MaxMinOver(PointsView points);
+MaxMinFigures MaxMinOver(const SpectrumData& d, int first, int last);

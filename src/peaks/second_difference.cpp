@@ -1,0 +1,162 @@
+#include "peaks/second_difference.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The Gaussian is cut at 3.5 sigma, where it has fallen to 0.2 % of its top.
+double SmoothingHalfWidth(double peakSigma) { return std::max(1.0, std::ceil(3.5 * SmoothingPerSigma * peakSigma)); }
+
+}  // namespace
+
+double FilterReach(double peakSigma) { return SmoothingHalfWidth(peakSigma) + 1; }
+
+SecondDifferenceFilter MakeSecondDifferenceFilter(double peakSigma) {
+  SecondDifferenceFilter f;
+  f.smoothingSigma = SmoothingPerSigma * peakSigma;
+  const int half = static_cast<int>(SmoothingHalfWidth(peakSigma));
+  std::vector<double> gauss(static_cast<size_t>(2 * half + 1));
+  double sum = 0;
+  for (int k = -half; k <= half; ++k) {
+    const double u = k / f.smoothingSigma;
+    sum += gauss[static_cast<size_t>(k + half)] = std::exp(-0.5 * u * u);
+  }
+  for (double& g : gauss) g /= sum;
+  // c = [1, -2, 1] convolved with the Gaussian: one point wider on each side.
+  f.reach = half + 1;
+  f.coefficients.assign(static_cast<size_t>(2 * f.reach + 1), 0.0);
+  for (size_t k = 0; k < gauss.size(); ++k) {
+    f.coefficients[k] += gauss[k];
+    f.coefficients[k + 1] -= 2 * gauss[k];
+    f.coefficients[k + 2] += gauss[k];
+  }
+  return f;
+}
+
+double FilterResponse(const SecondDifferenceFilter& filter, double offset, double peakSigma) {
+  double sum = 0;
+  for (int j = -filter.reach; j <= filter.reach; ++j) {
+    const double u = (offset + j) / peakSigma;
+    sum += filter.coefficients[static_cast<size_t>(j + filter.reach)] * std::exp(-0.5 * u * u);
+  }
+  return sum;
+}
+
+namespace {
+
+// The value at the end point of the straight line that fits the points end, end + step, ...
+// (count of them, by least squares).
+double LineAtEnd(std::span<const double> y, size_t end, int step, size_t count) {
+  double st = 0, sy = 0, stt = 0, sty = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const double t = static_cast<double>(k), v = y[end + static_cast<size_t>(step) * k];
+    st += t;
+    sy += v;
+    stt += t * t;
+    sty += t * v;
+  }
+  const double n = static_cast<double>(count), det = n * stt - st * st;
+  return det > 0 ? (sy * stt - st * sty) / det : sy / n;
+}
+
+// The counts lo..hi with reach points more on either side, as an extended array: point k of
+// it is the count Source(k) of the spectrum, or on the sides its mirror image.
+struct Extension {
+  size_t lo, hi, reach;
+  size_t Inner() const { return hi - lo + 1; }
+  size_t Size() const { return Inner() + 2 * reach; }
+  size_t Source(size_t k) const {
+    if (k < reach) return lo + std::min(reach - k, Inner() - 1);
+    if (k >= reach + Inner()) return hi - std::min(k - (reach + Inner() - 1), Inner() - 1);
+    return lo + (k - reach);
+  }
+};
+
+// The sides are mirrored through the point at the end of the straight line that fits the
+// first (last) reach + 1 counts: a straight background goes on straight, so the filter sees
+// no corner at the ends, and a peak close to an end still has its other flank.
+void Extend(std::span<const double> counts, const Extension& e, std::vector<double>& y) {
+  const size_t fit = std::min(e.Inner(), e.reach + 1);
+  const double left = LineAtEnd(counts, e.lo, +1, fit), right = LineAtEnd(counts, e.hi, -1, fit);
+  y.resize(e.Size());
+  for (size_t k = 0; k < y.size(); ++k) {
+    const double c = counts[e.Source(k)];
+    y[k] = k < e.reach ? 2 * left - c : k >= e.reach + e.Inner() ? 2 * right - c : c;
+  }
+}
+
+// The variances of the extended counts: those of the counts they stand for or mirror.
+void Variances(std::span<const double> counts, const Extension& e, std::vector<double>& v) {
+  v.resize(e.Size());
+  for (size_t k = 0; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
+}
+
+// Two doubles that the compiler keeps in one vector register (SSE2, which every x86-64 has;
+// other targets split it), so that the convolution below runs two points a step even where
+// the optimizer does not vectorize on its own.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// out[i] = sum_j c[j] v[i + j] for i < n: blocks of outputs held in registers over all taps,
+// so that the loads are shared and no partial sum goes to memory and back.
+void Convolve(const std::vector<double>& c, const double* v, double* out, size_t n) {
+  constexpr size_t Block = 8;
+  size_t i = 0;
+  for (; i + Block <= n; i += Block) {
+    Pair s0{}, s1{}, s2{}, s3{};
+    for (size_t j = 0; j < c.size(); ++j) {
+      const double* p = v + i + j;
+      const Pair cj{c[j], c[j]};
+      s0 += cj * LoadPair(p);
+      s1 += cj * LoadPair(p + 2);
+      s2 += cj * LoadPair(p + 4);
+      s3 += cj * LoadPair(p + 6);
+    }
+    std::memcpy(out + i, &s0, sizeof s0);
+    std::memcpy(out + i + 2, &s1, sizeof s1);
+    std::memcpy(out + i + 4, &s2, sizeof s2);
+    std::memcpy(out + i + 6, &s3, sizeof s3);
+  }
+  for (; i < n; ++i) {
+    double sum = 0;
+    for (size_t j = 0; j < c.size(); ++j) sum += c[j] * v[i + j];
+    out[i] = sum;
+  }
+}
+
+}  // namespace
+
+FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
+  FilteredCounts out;
+  out.value.assign(counts.size(), 0.0);
+  out.deviation.assign(counts.size(), 1.0);
+  // The channels before the first count and after the last (below a discriminator, past the
+  // range) are no part of the spectrum: the filter starts and ends where the counts do.
+  const auto nonzero = [](double y) { return y > 0; };
+  const auto first = std::find_if(counts.begin(), counts.end(), nonzero);
+  if (first == counts.end()) return out;
+  const size_t lo = static_cast<size_t>(first - counts.begin());
+  const size_t hi = counts.size() - 1 - static_cast<size_t>(std::find_if(counts.rbegin(), counts.rend(), nonzero) - counts.rbegin());
+  out.first = static_cast<int>(lo);
+  out.last = static_cast<int>(hi);
+  const Extension e{lo, hi, static_cast<size_t>(filter.reach)};
+  const std::vector<double>& c = filter.coefficients;
+  std::vector<double> c2(c.size());
+  for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
+  // One array for the extended counts and then, in their place, their variances.
+  std::vector<double> extended;
+  Extend(counts, e, extended);
+  Convolve(c, extended.data(), out.value.data() + lo, e.Inner());
+  Variances(counts, e, extended);
+  Convolve(c2, extended.data(), out.deviation.data() + lo, e.Inner());
+  for (size_t i = lo; i <= hi; ++i) out.deviation[i] = std::sqrt(out.deviation[i]);
+  return out;
+}
