@@ -5,6 +5,7 @@
 #include "commands/convert_files.h"
 #include "common/numbers.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "kit/kit.h"
 
 namespace {
@@ -136,11 +137,13 @@ ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
       c.WriteLn();
     }
     c.GotoXY(2, 3 + choice);
+    // The arrows' scan codes are compared as they come, without their leading 0, so H and P
+    // (the same codes) move the choice too, as they always have.
     const uint8_t key = UpCase(c.ReadKey());
-    if (key == 'H' && choice > 0) --choice;
-    if (key == 'P' && choice < 3) ++choice;
-    if (key == 13) break;
-    if (key == 27) {
+    if (key == scan::Up && choice > 0) --choice;
+    if (key == scan::Down && choice < 3) ++choice;
+    if (key == key::Enter) break;
+    if (key == key::Esc) {
       choice = remembered;
       break;
     }

@@ -7,9 +7,6 @@
 #include "platform/text_reader.h"
 #include "kit/kit.h"
 
-static_assert(StoredSelectionSize == SelectionSize && StoredParameterSlots == ParameterSlots,
-              "the file stores the model function whole");
-
 namespace {
 
 Configuration ConfigurationOf(const Program& p) {

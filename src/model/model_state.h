@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 
-constexpr int SelectionSize = 15;   // characters of FunctionSelection
-constexpr int ParameterSlots = 20;  // stored parameters A, B, ...
+#include "spectrum/configuration.h"
+
+// The sizes MOLVIRA.CFG stores the function with.
+constexpr int SelectionSize = StoredSelectionSize;  // characters of FunctionSelection
+constexpr int ParameterSlots = StoredParameterSlots;  // stored parameters A, B, ...
 
 // FunctionSelection as the model code last read it, so that an evaluation per channel does
 // not read the cells again. It is compared with the cells and the length at every use and
