@@ -3,7 +3,9 @@
 #include <array>
 
 #include "commands/convert_files.h"
+#include "commands/detector_input.h"
 #include "common/numbers.h"
+#include "convert/detector_conversion.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
 
@@ -117,6 +119,42 @@ void Finish(Program& p, OutputFile& out, const Output& target, ConversionOutcome
     ReportSaturated(p, o.saturated);
 }
 
+// The conversion of an analyser's file: what it holds is said in the frame, and its
+// channels become point lines (grouped by bin, each group echoed as Bin-Import does),
+// written whole or not at all.
+void ImportDetectorFile(Program& p, const DetectorRead& read, const Output& target, int bin) {
+  Console& c = p.con;
+  if (!read.ok()) {
+    Report(p, 300, " " + read.error());
+    return;
+  }
+  c.WriteLn(" " + DetectorSummary(read.spectrum()));
+  const DetectorPoints points = DetectorSpectrumPoints(read.spectrum(), bin);
+  if (points.countTooLargeAt) {
+    Report(p, 300, " Counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + " : not converted");
+    return;
+  }
+  if (!points.error.empty()) {
+    Report(p, 300, " " + points.error);
+    return;
+  }
+  OutputFile out;
+  PointLines lines(out);
+  if (!OpenOutput(p, out, lines, target)) return;
+  FrameEcho echo(c);
+  for (const DataPoint& pt : points.points) {
+    lines.Point(pt.x, pt.y);
+    if (bin > 0) echo.Group(pt.x, pt.y);
+  }
+  lines.Flush();
+  echo.Flush();
+  if (const std::string error = out.Commit(); !error.empty()) {
+    Report(p, 300, " Cannot write ", target.name, " : " + error);
+    return;
+  }
+  CompletionBeep(p);
+}
+
 }  // namespace
 
 ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
@@ -189,6 +227,15 @@ void ImportCommand(Program& p, ImportMode mode) {
     return;
   }
   ImportFormat format = DetectImportFormat(firstLine, p.Settings.Separator);
+  // An analyser's file is told by its signature once none of the text kinds matched, and
+  // before the byte sum that takes any file of small first bytes for a worksheet.
+  if (format == ImportFormat::Unknown || format == ImportFormat::Lotus) {
+    if (const auto detector = ReadDetectorInput(*input)) {
+      ImportDetectorFile(p, *detector, target, binMode ? bin : 0);
+      ClosePopup(p);
+      return;
+    }
+  }
   if (format != ImportFormat::Unknown) format = ChooseImportFormat(p, format);
 
   if (format == ImportFormat::Lotus) {
