@@ -1,9 +1,11 @@
 #pragma once
-// The figures of the viewer's measurements, computed from the spectrum alone, so that the
-// viewer and the batch commands show one and the same arithmetic.
+// The figures of the viewer's measurements, computed from points alone, so that the viewer
+// and the batch commands show one and the same arithmetic: the viewer over its 16-bit
+// points, the batch commands over any number of points with real counts.
 #include <cstdint>
 
 #include "program.h"
+#include "spectrum/spectrum.h"
 
 // Key I over the points first..last: the total S, the mean count per point M with its error
 // E, and the count-weighted mean channel Xm with its spread D. With gauss off Xm is 0 and
@@ -11,11 +13,17 @@
 struct IntegralFigures {
   double total = 0, meanValue = 0, meanValueError = 0, meanChannel = 0, meanChannelError = 0;
 };
+template <typename T>
+IntegralFigures IntegralOf(PointSpan<T> points, bool gauss);
 IntegralFigures IntegralOver(const SpectrumData& d, int first, int last, bool gauss);
 
 // Key M over the points first..last: the first largest and first smallest count with their
 // channels; all 0 for an empty range.
-struct MaxMinFigures {
-  int16_t max = 0, maxChannel = 0, min = 0, minChannel = 0;
+template <typename T>
+struct MaxMinOfPoints {
+  T max{}, maxChannel{}, min{}, minChannel{};
 };
+using MaxMinFigures = MaxMinOfPoints<int16_t>;
+template <typename T>
+MaxMinOfPoints<T> MaxMinOf(PointSpan<T> points);
 MaxMinFigures MaxMinOver(const SpectrumData& d, int first, int last);
