@@ -34,6 +34,20 @@ void Report(Program& p, int hz, std::string_view before, std::string_view name =
   Beep(p, hz, 12);
 }
 
+// A reader's reason, which may be longer than the frame is wide: broken at blanks into
+// lines that fit, the tone with the last.
+void ReportLong(Program& p, std::string text) {
+  constexpr size_t kWidth = 50;  // one column short of the frame's, so no line wraps on its own
+  if (p.con.WhereX() != 1) p.con.WriteLn();
+  while (text.size() > kWidth) {
+    size_t cut = text.rfind(' ', kWidth);
+    if (cut == std::string::npos || cut == 0) cut = kWidth;
+    p.con.WriteLn(text.substr(0, cut));
+    text = " " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
+  }
+  Report(p, 300, text);
+}
+
 void ReportSaturated(Program& p, int64_t count) {
   if (count > 0) Report(p, 400, " Numbers cut to -32768..32767 : " + FormatInt(count));
 }
@@ -125,7 +139,7 @@ void Finish(Program& p, OutputFile& out, const Output& target, ConversionOutcome
 void ImportDetectorFile(Program& p, const DetectorRead& read, const Output& target, int bin) {
   Console& c = p.con;
   if (!read.ok()) {
-    Report(p, 300, " " + read.error());
+    ReportLong(p, " " + read.error());
     return;
   }
   c.WriteLn(" " + DetectorSummary(read.spectrum()));
@@ -135,7 +149,7 @@ void ImportDetectorFile(Program& p, const DetectorRead& read, const Output& targ
     return;
   }
   if (!points.error.empty()) {
-    Report(p, 300, " " + points.error);
+    ReportLong(p, " " + points.error);
     return;
   }
   OutputFile out;
