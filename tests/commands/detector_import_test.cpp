@@ -90,6 +90,17 @@ TEST(DetectorImport, AnSpeFileConvertsEveryChannelAndSaysWhatItHolds) {
   EXPECT_EQ(s.p.Spectrum.PointCount, 0);
 }
 
+TEST(DetectorImport, TheConvertedFileLoadsItsFirst420PointsAndSaysSo) {
+  Session s;
+  WriteFile("data/digibase.spe", Fixture("digibase.spe"));
+  // Convert > Import from the menu bar, then File > Load of what it wrote.
+  s.Run("{Right}{Right}{Right}{Right}{Right}{Enter}digibase.spe{Enter}"
+        "{Left}{Left}{Left}{Left}{Left}{Down}{Enter}digibase.vlm{Enter}");
+  EXPECT_TRUE(ShownAtAPause(s, " Only the first 420 of 1024 points were loaded"));
+  EXPECT_EQ(s.p.Spectrum.PointCount, 420);
+  EXPECT_EQ(s.p.CurrentName, "DIGIBASE.VLM");
+}
+
 TEST(DetectorImport, ACnfFileIsNotTakenForAWorksheet) {
   // Its first bytes add up to far less than 60, as a worksheet's do.
   Session s;
