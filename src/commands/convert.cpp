@@ -42,10 +42,11 @@ void ReportLong(Program& p, std::string text) {
   while (text.size() > kWidth) {
     size_t cut = text.rfind(' ', kWidth);
     if (cut == std::string::npos || cut == 0) cut = kWidth;
-    p.con.WriteLn(text.substr(0, cut));
+    p.con.WriteVerbatim(text.substr(0, cut));  // a reason may quote the file's own bytes
+    p.con.WriteLn();
     text = " " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
   }
-  Report(p, 300, text);
+  Report(p, 300, "", text);
 }
 
 void ReportSaturated(Program& p, int64_t count) {
