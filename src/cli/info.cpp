@@ -1,5 +1,6 @@
 // veldmark info FILE...: what each spectrum file holds.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
-#include "common/numbers.h"
 #include "viewer/figures.h"
 
 namespace {
