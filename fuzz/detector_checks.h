@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "convert/detector_conversion.h"
 #include "spectrum/readers/detector_spectrum.h"
 
 inline void CheckDetectorRead(const DetectorRead& r) {
@@ -23,6 +24,15 @@ inline void CheckDetectorRead(const DetectorRead& r) {
   if (s.calibration && (!std::isfinite(s.calibration->offset) || !std::isfinite(s.calibration->slope) ||
                         !std::isfinite(s.calibration->quadratic)))
     std::abort();
+  // Its points for a spectrum file: one a channel (or a group of three), or none and a
+  // reason, never a part of them.
+  for (const int bin : {0, 3}) {
+    const DetectorPoints p = DetectorSpectrumPoints(s, bin);
+    const size_t whole = s.counts.size() / static_cast<size_t>(bin > 1 ? bin : 1);
+    if (p.ok() ? p.points.size() != whole : !p.points.empty()) std::abort();
+    for (const DataPoint& pt : p.points)
+      if (pt.y < 0) std::abort();
+  }
 }
 
 inline std::span<const std::byte> AsBytes(const uint8_t* data, size_t size) {

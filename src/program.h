@@ -31,6 +31,14 @@ struct ShellState {
 struct FileState {
   std::string NameInput;
   bool LoadOk = false;
+  // The points the file of the last successful load holds: more than PointCount when it
+  // held more than 420.
+  int64_t LoadedFilePoints = 0;
+  // The file the current spectrum was loaded from when only its first 420 points were, and
+  // how many it holds: saving over it would lose the others, so Quit says so. Empty when
+  // the spectrum came whole, or once it has been saved over that file.
+  std::string CutFileName;
+  int64_t CutFilePoints = 0;
   // The file panel's reading of the data folder, used again while the folder is unchanged.
   dosfs::FolderCache PanelFolder;
 };

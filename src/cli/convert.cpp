@@ -1,8 +1,10 @@
 // veldmark convert [--bin N] [--out DIR] [--force] FILE...: Convert > Import (or Bin-Import)
 // of each file, with the format the detection gives.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -10,11 +12,14 @@
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "commands/convert_files.h"
+#include "commands/detector_input.h"
 #include "common/numbers.h"
 #include "convert/conversion.h"
+#include "convert/detector_conversion.h"
 #include "convert/import.h"
 #include "convert/spreadsheet.h"
 #include "platform/dosfs.h"
+#include "spectrum/readers/headed_text_reader.h"
 #include "spectrum/spectrum_text.h"
 
 namespace {
@@ -22,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: veldmark convert [--bin N] [--out DIR] [--force] [--separator C] [--format tsv|table|json] FILE...";
+    "usage: veldmark convert [--bin N] [--channels FIRST LAST] [--out DIR] [--force] [--separator C] "
+    "[--format tsv|table|json] FILE...";
 
 const char* FormatName(ImportFormat f) {
   switch (f) {
@@ -52,24 +58,69 @@ struct Settings {
   char separator = ',';
   std::string outDir;
   bool force = false;
+  std::optional<ChannelWindow> channels;  // analyser and headed text files: these channels only
 };
 
 struct Converted {
   std::string error;  // empty when the output was written
   std::string output;
   ImportFormat format = ImportFormat::Unknown;
+  std::string formatName;  // the table's format column
   int64_t points = 0;
   int64_t saturated = 0;
   bool overflow = false;  // a WK1 sheet of more than 420 points
 };
 
-// The format of an input from its first line; the reason when it is not to be converted.
-std::string DetectFormat(ImportReader& in, const Settings& s, ImportFormat& format) {
+// The format of an input from its first line, or else the analyser's file or headed text
+// it is (detector holds its reading then); the reason when it is not to be converted.
+std::string DetectFormat(ImportReader& in, const std::string& path, const Settings& s, ImportFormat& format,
+                         std::optional<DetectorRead>& detector) {
   format = DetectImportFormat(in.ReadLine(255), s.separator);
-  if (format == ImportFormat::Unknown) return "data format unknown";
+  // As in the menu: an analyser's file once no text kind matched, before the worksheet's
+  // byte sum; a text of numbers after a header only when nothing else did.
+  if (format == ImportFormat::Unknown || format == ImportFormat::Lotus) detector = ReadDetectorInput(path);
+  if (!detector && format == ImportFormat::Unknown) {
+    const FileStart text = ReadFileStart(path, MaxDetectorFileBytes);
+    if (!text.error.empty()) return "cannot be read: " + text.error;
+    if (!text.whole) return "data format unknown";
+    DetectorRead read = ReadHeadedText(AsText(text.bytes));
+    if (!read.ok()) return "data format unknown (" + read.error() + ")";
+    detector = std::move(read);
+  }
+  if (detector) return detector->ok() ? std::string() : detector->error();
+  if (s.channels) return "--channels takes only analyser and headed text files";
   // The menu asks before it imports such a file again; here nobody can answer Y.
   if (format == ImportFormat::Veldmark && s.bin == 0) return "already in VELDMARK format: not converted";
   return {};
+}
+
+// The points of an analyser's file or a headed text into the output, whole or not at all.
+Converted ConvertDetector(const DetectorSpectrum& spectrum, const std::string& output, const Settings& s) {
+  Converted c;
+  c.formatName = spectrum.format;
+  const DetectorPoints points = DetectorSpectrumPoints(spectrum, s.bin, s.channels);
+  if (points.countTooLargeAt) {
+    c.error = "counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + ": not converted";
+    return c;
+  }
+  if (!points.error.empty()) {
+    c.error = points.error + ": not converted";
+    return c;
+  }
+  OutputFile out;
+  if (const std::string error = out.Open(output); !error.empty()) {
+    c.error = "cannot write " + output + ": " + error;
+    return c;
+  }
+  {
+    PointLines lines(out);
+    lines.Header();
+    for (const DataPoint& pt : points.points) lines.Point(pt.x, pt.y);
+    lines.Flush();
+  }
+  if (const std::string error = out.Commit(); !error.empty()) c.error = "cannot write " + output + ": " + error;
+  c.points = static_cast<int64_t>(points.points.size());
+  return c;
 }
 
 // Writes the output of an input of a known format whole or not at all.
@@ -77,6 +128,7 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
                      ImportFile& in, ProgressBar& bar, int64_t before) {
   Converted c;
   c.format = format;
+  c.formatName = FormatName(format);
   if (c.format == ImportFormat::Lotus) {
     // The sheet is read as the spectrum it holds, as the menu reads it, and saved.
     SpectrumData sheet;
@@ -124,6 +176,7 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
   Converted c;
   std::error_code ec;
   ImportFile in;
+  std::optional<DetectorRead> detector;
   if (fs::is_directory(input, ec)) {
     c.error = "is a folder";
   } else if (!fs::exists(input, ec)) {
@@ -131,7 +184,7 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
   } else if (const std::string error = in.Open(input); !error.empty()) {
     c.error = "cannot be read: " + error;
   } else {
-    c.error = DetectFormat(in, s, c.format);
+    c.error = DetectFormat(in, input, s, c.format, detector);
   }
   if (!c.error.empty()) return c;
 
@@ -148,7 +201,8 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
   } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
     c.error = target.path + " exists: not replaced (--force replaces it)";
   } else {
-    c = ConvertOne(input, c.format, target.path, s, in, bar, before);
+    c = detector ? ConvertDetector(detector->spectrum(), target.path, s)
+                 : ConvertOne(input, c.format, target.path, s, in, bar, before);
     c.output = target.path;
     if (c.error.empty()) written.insert(key);
   }
@@ -159,7 +213,11 @@ int RunConvert(int argc, char** argv) {
   CLI::App app{"Converts each file into VELDMARK format as Convert > Import does (with --bin, as Bin-Import "
                "does: each group of N data lines one point), with the format the first line shows: two "
                "integers separated by blanks, or by the Separator, or a Lotus WK1 sheet (read as the spectrum "
-               "it holds, at most 420 points, never grouped). DATA.TXT gives DATA.VLM (DATA.BIN with --bin) "
+               "it holds, at most 420 points, never grouped); else an analyser's file (IAEA SPE, Ortec CHN, "
+               "Canberra CNF or MCA, N42 XML: one point a channel, counts rounded, above 32767 not converted) "
+               "or a text of one or two columns (counts, or channels and counts) after a header. --channels "
+               "converts only those channels of such a file, at full resolution (a channel the file lacks "
+               "counts 0). DATA.TXT gives DATA.VLM (DATA.BIN with --bin) "
                "beside it or in DIR. An existing output is replaced only with --force, the input never, and "
                "an output appears only once it is complete. One row per file written: file output format "
                "points.",
@@ -172,12 +230,21 @@ int RunConvert(int argc, char** argv) {
   app.add_option("--out", s.outDir, "Write the outputs into DIR instead of beside their inputs")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--force", s.force, "Replace an existing output");
+  std::vector<int> channels;
+  app.add_option("--channels", channels, "Only the channels FIRST..LAST of an analyser's file")
+      ->type_name("FIRST LAST")
+      ->expected(2);
   app.add_option("--separator", separator, "The Separator of two-column files (default: MOLVIRA.CFG's, or ',')");
   AddFormatOption(app, format);
   app.add_option("FILE", files, "Files to convert")->required();
-  app.footer("Examples:\n  veldmark convert data/*.TXT\n  veldmark convert --bin 4 --out binned --force run.txt");
+  app.footer("Examples:\n  veldmark convert data/*.TXT\n  veldmark convert --bin 4 --out binned --force run.txt\n"
+             "  veldmark convert --channels 0 419 HalfMoonBay.cnf");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
   if (separator.size() > 1) return UsageError(app, "--separator: one character", kUsage);
+  if (!channels.empty()) {
+    if (channels[1] < channels[0]) return UsageError(app, "--channels: FIRST must not be above LAST", kUsage);
+    s.channels = ChannelWindow{channels[0], channels[1]};
+  }
 
   const auto ws = Workspace::Open();
   if (!ws) return ExitFileFailed;
@@ -207,7 +274,7 @@ int RunConvert(int argc, char** argv) {
     } else {
       if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
       if (c.overflow) failures.Note(input, "only the first 420 points were read");
-      table.Row({TextCell(input), TextCell(c.output), TextCell(FormatName(c.format)), IntCell(c.points)});
+      table.Row({TextCell(input), TextCell(c.output), TextCell(c.formatName), IntCell(c.points)});
     }
     before += sizes[i];
   }

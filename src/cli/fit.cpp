@@ -5,17 +5,19 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/energy.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "fit/model_fit.h"
 #include "model/formula.h"
+#include "model/function.h"
 #include "model/selection.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--format tsv|table|json] FILE...";
+    "[--weights pearson|none] [--energy] [--format tsv|table|json] FILE...";
 
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
@@ -24,19 +26,54 @@ std::string FailureReason(const FitResult& r) {
   return reason;
 }
 
+// A parameter that is a channel (a term's b: its centre or origin) or a width in channels (c
+// of an exponential or a Gaussian), which --energy gives in keV as well.
+struct ChannelParameter {
+  int index = 0;
+  int positionIndex = 0;  // the b it is a width at; its own index for a b
+  bool width = false;
+};
+
+std::vector<ChannelParameter> ChannelParameters(ModelState& m) {
+  std::vector<ChannelParameter> out;
+  const ParsedSelection& s = ReadSelection(m);
+  if (s.user) return out;
+  for (int t = 0; t < s.terms; ++t) {
+    const char code = s.codes[static_cast<size_t>(t)];
+    const int b = s.first[static_cast<size_t>(t)] + 1;
+    if (code >= '3' && code <= '6') out.push_back({b, b, false});
+    if (code == '5' || code == '6') out.push_back({b + 1, b, true});
+  }
+  return out;
+}
+
+// The points of a file whose channels lie in first..last, as the fit takes them.
+FitRequest WindowRequest(const BatchSpectrum& s, int first, int last) {
+  const PointSpan<double> w = ChannelWindowOf(s.points(), first, last);
+  FitRequest q;
+  q.x.assign(w.x.begin(), w.x.end());
+  q.y.assign(w.y.begin(), w.y.end());
+  return q;
+}
+
 int RunFit(int argc, char** argv) {
   CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
                "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
                "current folder (without one: 6+2 with A..D = 1000, 200, 15, 50), as --function and --params "
                "change them. Pearson weights minimise the chi-square of the viewer's key C; none is ordinary "
-               "least squares, and the x2 columns then hold RSS / (n - k). One row per file: file points "
-               "x2_before x2_after, then each parameter in use and its error (empty for a fixed one).",
+               "least squares, and the x2 columns then hold RSS / (n - k). Files of every kind info reads are "
+               "fitted over all their points. One row per file: file points x2_before x2_after, then each "
+               "parameter in use and its error (empty for a fixed one); with --energy, then each parameter that "
+               "is a channel (a term's centre or origin, an exponential's or Gaussian's width) and its error in "
+               "keV, by the file's energy calibration (empty when it has none).",
                "veldmark fit"};
   std::vector<std::string> files;
   std::string format, function, params, fix, weights = "pearson";
-  std::array<int, 2> range{-32768, 32767};
+  std::array<int, 2> range{-2147483647 - 1, 2147483647};
+  bool energy = false;
   AddRangeOption(app, range);
   AddModelOptions(app, function, params);
+  app.add_flag("--energy", energy, "Add the parameters that are channels in keV (B_keV B_error_keV ...)");
   app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
       ->check(CLI::IsMember({"pearson", "none"}));
@@ -62,9 +99,14 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, ParameterLetter(k)));
     columns.push_back(std::string(1, ParameterLetter(k)) + "_error");
   }
+  const std::vector<ChannelParameter> inChannels = energy ? ChannelParameters(p.Model) : std::vector<ChannelParameter>();
+  for (const ChannelParameter& c : inChannels) {
+    columns.push_back(std::string(1, ParameterLetter(c.index)) + "_keV");
+    columns.push_back(std::string(1, ParameterLetter(c.index)) + "_error_keV");
+  }
   const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
-  return WriteSpectrumTable(files, format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
-    FitRequest request = RangeRequest(s, range[0], range[1]);
+  return WriteSpectrumTable(files, format, columns, [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
+    FitRequest request = WindowRequest(s, range[0], range[1]);
     request.weights = w;
     request.fixed = fixed;
     const FitResult r = FitModel(p.Model, request);
@@ -74,6 +116,14 @@ int RunFit(int argc, char** argv) {
       const auto j = static_cast<size_t>(k);
       cells.push_back(RealCell(r.parameters[j]));
       cells.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
+    }
+    for (const ChannelParameter& c : inChannels) {
+      const auto j = static_cast<size_t>(c.index);
+      const double at = r.parameters[static_cast<size_t>(c.positionIndex)];
+      const bool known = !fixed[j] && r.errorKnown[j];
+      cells.push_back(c.width ? EnergySpreadCell(s.calibration, at, r.parameters[j])
+                              : EnergyCell(s.calibration, r.parameters[j]));
+      cells.push_back(known ? EnergySpreadCell(s.calibration, at, r.errors[j]) : EmptyCell());
     }
     return std::string();
   });

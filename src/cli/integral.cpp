@@ -1,45 +1,60 @@
-// veldmark integral [--range FIRST LAST] FILE...: the viewer's integral with Gauss on.
+// veldmark integral [--range FIRST LAST] [--energy] FILE...: the viewer's integral with Gauss on.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/energy.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "figures/integral.h"
-#include "spectrum/point_range.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: veldmark integral [--range FIRST LAST] [--format tsv|table|json] FILE...";
+constexpr const char* kUsage =
+    "usage: veldmark integral [--range FIRST LAST] [--energy] [--format tsv|table|json] FILE...";
 
 int RunIntegral(int argc, char** argv) {
-  CLI::App app{"One row per spectrum file: the figures of the viewer's integral (key I) with Show > Gauss on, "
-               "over the points whose channels lie in FIRST..LAST: the total count, the mean count per point "
-               "with its error, and the count-weighted mean channel with its spread. first and last are the "
-               "channels of the first and last point in the range, empty when no point is.",
+  CLI::App app{"One row per spectrum file (of any kind info reads, with all its points): the figures of the "
+               "viewer's integral (key I) with Show > Gauss on, over the points whose channels lie in "
+               "FIRST..LAST: the total count, the mean count per point with its error, and the count-weighted "
+               "mean channel with its spread. first and last are the channels of the first and last point in "
+               "the range, empty when no point is. --energy adds those channels and the mean channel with its "
+               "spread in keV, by the file's energy calibration (empty when it has none).",
                "veldmark integral"};
   std::vector<std::string> files;
   std::string format;
-  std::array<int, 2> range{-32768, 32767};
+  std::array<int, 2> range{-2147483647 - 1, 2147483647};
+  bool energy = false;
   AddRangeOption(app, range);
+  app.add_flag("--energy", energy, "Add the channel figures in keV (first_keV last_keV mean_channel_keV "
+                                   "mean_channel_error_keV)");
   AddFormatOption(app, format);
   app.add_option("FILE", files, "Spectrum files")->required();
   app.footer("Example:\n  veldmark integral --range 150 250 data/GAUSS.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
-  const std::vector<std::string> columns = {"file",         "first",           "last",
-                                           "total",        "mean_value",      "mean_value_error",
-                                           "mean_channel", "mean_channel_error"};
-  return WriteSpectrumTable(files, format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
-    const PointRange r = ChannelRangePoints(s, range[0], range[1]);
-    const IntegralFigures f = IntegralOver(SpectrumPoints(s, r.first, r.last), true);
-    const bool any = r.first <= r.last;
-    cells.insert(cells.end(), {any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
-                               any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(),
-                               RealCell(f.total), RealCell(f.meanValue), RealCell(f.meanValueError),
-                               RealCell(f.meanChannel), RealCell(f.meanChannelError)});
+  std::vector<std::string> columns = {"file",         "first",           "last",
+                                      "total",        "mean_value",      "mean_value_error",
+                                      "mean_channel", "mean_channel_error"};
+  if (energy)
+    columns.insert(columns.end(), {"first_keV", "last_keV", "mean_channel_keV", "mean_channel_error_keV"});
+  return WriteSpectrumTable(files, format, columns, [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
+    const PointSpan<double> r = ChannelWindowOf(s.points(), range[0], range[1]);
+    const IntegralFigures f = IntegralOf(r, true);
+    const bool any = r.size() > 0;
+    const double first = any ? r.x.front() : 0, last = any ? r.x.back() : 0;
+    cells.insert(cells.end(), {any ? IntCell(static_cast<int64_t>(first)) : EmptyCell(),
+                               any ? IntCell(static_cast<int64_t>(last)) : EmptyCell(), RealCell(f.total),
+                               RealCell(f.meanValue), RealCell(f.meanValueError), RealCell(f.meanChannel),
+                               RealCell(f.meanChannelError)});
+    if (energy) {
+      const auto& c = s.calibration;
+      cells.insert(cells.end(), {any ? EnergyCell(c, first) : EmptyCell(), any ? EnergyCell(c, last) : EmptyCell(),
+                                 EnergyCell(c, f.meanChannel),
+                                 EnergySpreadCell(c, f.meanChannel, f.meanChannelError)});
+    }
     return std::string();
   });
 }

@@ -1,12 +1,9 @@
 #include "cli/workspace.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "common/numbers.h"
 #include "files/config.h"
-#include "files/spectrum_file.h"
 #include "model/selection.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
@@ -55,31 +52,16 @@ void FileFailures::Note(std::string_view file, std::string_view text) {
                static_cast<int>(text.size()), text.data());
 }
 
-std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
-  const SpectrumReadResult r = ReadSpectrumFile(path, spectrum);
-  switch (r.status) {
-    case SpectrumReadStatus::Ok: return {};
-    case SpectrumReadStatus::BadHeader: return "not in VELDMARK format (no MOLVIRA header): convert it first";
-    case SpectrumReadStatus::BadNumber: return "bad number in line " + FormatInt(r.badLine);
-    case SpectrumReadStatus::NotFound: break;
-  }
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return "no such file";
-  if (std::filesystem::is_directory(status)) return "is a folder";
-  return "cannot be read: " + dosfs::Reason(r.openError != 0 ? r.openError : EIO);
-}
-
 int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row) {
   TableWriter table(stdout, ChooseTableFormat(format, stdout), std::move(columns));
   ProgressBar bar(static_cast<int64_t>(files.size()));
   FileFailures failures(&bar);
-  SpectrumData s;
+  BatchSpectrum s;
   std::vector<TableCell> cells;
   for (size_t i = 0; i < files.size(); ++i) {
     bar.Update(static_cast<int64_t>(i));
-    std::string reason = ReadSpectrumAt(files[i], s);
+    std::string reason = ReadBatchSpectrum(files[i], s);
     if (reason.empty()) {
       cells.assign(1, TextCell(files[i]));
       reason = row(s, cells);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/progress.h"
+#include "cli/spectrum_input.h"
 #include "cli/table.h"
 #include "platform/console.h"
 #include "platform/headless.h"
@@ -46,13 +47,10 @@ class FileFailures {
   bool failed_ = false;
 };
 
-// Reads a spectrum file at an ordinary path; empty on success, else the reason for the
-// stderr line ("no such file", "not in VELDMARK format", "bad number in line 7", ...).
-std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum);
-
-// The run of info, integral and fit: each file read as a spectrum and handed to row, which
-// fills in its cells or returns why the file gives none; the table (columns, in format) on
-// stdout, a progress bar over the files, the failures on stderr. Returns the exit status.
-using SpectrumRow = std::function<std::string(const SpectrumData& s, std::vector<TableCell>& cells)>;
+// The run of info, integral and fit: each file read whole, of any supported kind
+// (ReadBatchSpectrum), and handed to row, which fills in its cells or returns why the file
+// gives none; the table (columns, in format) on stdout, a progress bar over the files, the
+// failures on stderr. Returns the exit status.
+using SpectrumRow = std::function<std::string(const BatchSpectrum& s, std::vector<TableCell>& cells)>;
 int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row);

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "commands/convert_files.h"
+#include "commands/detector_input.h"
 #include "common/numbers.h"
+#include "convert/detector_conversion.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "kit/kit.h"
@@ -31,6 +33,21 @@ void Report(Program& p, int hz, std::string_view before, std::string_view name =
   c.WriteVerbatim(name);
   c.WriteLn(after);
   Beep(p, hz, 12);
+}
+
+// A reader's reason, which may be longer than the frame is wide: broken at blanks into
+// lines that fit, the tone with the last.
+void ReportLong(Program& p, std::string text) {
+  constexpr size_t kWidth = 50;  // one column short of the frame's, so no line wraps on its own
+  if (p.con.WhereX() != 1) p.con.WriteLn();
+  while (text.size() > kWidth) {
+    size_t cut = text.rfind(' ', kWidth);
+    if (cut == std::string::npos || cut == 0) cut = kWidth;
+    p.con.WriteVerbatim(text.substr(0, cut));  // a reason may quote the file's own bytes
+    p.con.WriteLn();
+    text = " " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
+  }
+  Report(p, 300, "", text);
 }
 
 void ReportSaturated(Program& p, int64_t count) {
@@ -118,6 +135,42 @@ void Finish(Program& p, OutputFile& out, const Output& target, ConversionOutcome
     ReportSaturated(p, o.saturated);
 }
 
+// The conversion of an analyser's file: what it holds is said in the frame, and its
+// channels become point lines (grouped by bin, each group echoed as Bin-Import does),
+// written whole or not at all.
+void ImportDetectorFile(Program& p, const DetectorRead& read, const Output& target, int bin) {
+  Console& c = p.con;
+  if (!read.ok()) {
+    ReportLong(p, " " + read.error());
+    return;
+  }
+  c.WriteLn(" " + DetectorSummary(read.spectrum()));
+  const DetectorPoints points = DetectorSpectrumPoints(read.spectrum(), bin);
+  if (points.countTooLargeAt) {
+    Report(p, 300, " Counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + " : not converted");
+    return;
+  }
+  if (!points.error.empty()) {
+    ReportLong(p, " " + points.error);
+    return;
+  }
+  OutputFile out;
+  PointLines lines(out);
+  if (!OpenOutput(p, out, lines, target)) return;
+  FrameEcho echo(c);
+  for (const DataPoint& pt : points.points) {
+    lines.Point(pt.x, pt.y);
+    if (bin > 0) echo.Group(pt.x, pt.y);
+  }
+  lines.Flush();
+  echo.Flush();
+  if (const std::string error = out.Commit(); !error.empty()) {
+    Report(p, 300, " Cannot write ", target.name, " : " + error);
+    return;
+  }
+  CompletionBeep(p);
+}
+
 }  // namespace
 
 ImportFormat ChooseImportFormat(Program& p, ImportFormat detected) {
@@ -192,6 +245,15 @@ void ImportCommand(Program& p, ImportMode mode) {
     return;
   }
   ImportFormat format = DetectImportFormat(firstLine, p.Settings.Separator);
+  // An analyser's file is told by its signature once none of the text kinds matched, and
+  // before the byte sum that takes any file of small first bytes for a worksheet.
+  if (format == ImportFormat::Unknown || format == ImportFormat::Lotus) {
+    if (const auto detector = ReadDetectorInput(*input)) {
+      ImportDetectorFile(p, *detector, target, binMode ? bin : 0);
+      ClosePopup(p);
+      return;
+    }
+  }
   if (format != ImportFormat::Unknown) format = ChooseImportFormat(p, format);
 
   if (format == ImportFormat::Lotus) {

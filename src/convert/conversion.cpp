@@ -4,13 +4,6 @@
 
 namespace {
 
-// The middle of a group's first and last X: first + Round((last - first) / 2), the half
-// rounded away from zero, in whole numbers (it lies between the two, so it fits).
-int16_t GroupMiddle(int16_t first, int16_t last) {
-  const int d = last - first;
-  return static_cast<int16_t>(first + (d + (d > 0) - (d < 0)) / 2);
-}
-
 // Saturate16, counting the values it cuts.
 int16_t Saturate(int64_t v, int64_t& saturated) {
   const int16_t s = Saturate16(v);

@@ -41,6 +41,13 @@ inline constexpr std::array<uint32_t, 10000> kDigitQuads = [] {
 
 }  // namespace conversion_detail
 
+// The middle of a group's first and last X: first + Round((last - first) / 2), the half
+// rounded away from zero, in whole numbers (it lies between the two, so it fits).
+inline int16_t GroupMiddle(int16_t first, int16_t last) {
+  const int d = last - first;
+  return static_cast<int16_t>(first + (d + (d > 0) - (d < 0)) / 2);
+}
+
 // The converted file's text: the header and the point lines, gathered in a buffer and handed
 // to the sink whenever it fills up, so that formatting a line costs no call.
 class PointLines {

@@ -23,6 +23,15 @@ void LoadFailed(Program& p, const std::string& message) {
   p.con.NoTone();
 }
 
+// A load that kept the first 420 points of a longer file: not a failure, but the user
+// must know that the rest is not in memory.
+void LoadCut(Program& p, int64_t filePoints) {
+  p.con.Tone(300);
+  p.con.WriteLn(" Only the first " + FormatInt(MaxPoints) + " of " + FormatInt(filePoints) + " points were loaded");
+  p.con.Pause(DelayMs(p, 12));
+  p.con.NoTone();
+}
+
 void SaveFailed(Program& p, const std::string& name, const std::string& reason) {
   // After the Y of a replace the cursor is still on that line, where the reason would be
   // cut off at the frame's edge.
@@ -65,7 +74,10 @@ void LoadSpectrum(Program& p) {
   } else {
     const SpectrumReadResult result = ReadSpectrumFile(*path, p.Spectrum);
     switch (result.status) {
-      case SpectrumReadStatus::Ok: break;
+      case SpectrumReadStatus::Ok:
+        p.Files.LoadedFilePoints = result.filePoints;
+        if (result.filePoints > MaxPoints) LoadCut(p, result.filePoints);
+        break;
       case SpectrumReadStatus::NotFound: LoadFailed(p, " File not found ..."); break;
       case SpectrumReadStatus::BadHeader: LoadFailed(p, " Please convert in VELDMARK format ..."); break;
       case SpectrumReadStatus::BadNumber:
@@ -130,7 +142,10 @@ void SaveSpectrum(Program& p, std::string s) {
       error = dosfs::KeepAsBackup(*existing, backupPath);
     }
     if (error.empty()) error = dosfs::WriteFileAtomic(*existing, FormatSpectrumFile(p.Spectrum));
-    if (!error.empty()) SaveFailed(p, reported, error);
+    if (!error.empty())
+      SaveFailed(p, reported, error);
+    else if (dosfs::SameName(s, p.Files.CutFileName))
+      p.Files.CutFileName.clear();  // the file now holds what is in memory
     ClosePopup(p);
     return;
   }

@@ -10,6 +10,7 @@
 #include "commands/xdata.h"
 #include "commands/ydata.h"
 #include "commands/function.h"
+#include "common/numbers.h"
 #include "files/config.h"
 #include "files/file_panel.h"
 #include "files/options_dialog.h"
@@ -17,6 +18,7 @@
 #include "files/video_mode.h"
 #include "model/formula.h"
 #include "model/function.h"
+#include "platform/dosfs.h"
 #include "kit/kit.h"
 #include "viewer/viewer.h"
 
@@ -25,7 +27,12 @@ void Dispatch(Program& p, int menu, int item) {
     case 11: SaveSpectrum(p, ""); return;
     case 12:
       LoadSpectrum(p);
-      if (p.Files.LoadOk) p.CurrentName = p.Files.NameInput;
+      if (p.Files.LoadOk) {
+        p.CurrentName = p.Files.NameInput;
+        const bool cut = p.Files.LoadedFilePoints > MaxPoints;
+        p.Files.CutFileName = cut ? p.Files.NameInput : std::string();
+        p.Files.CutFilePoints = cut ? p.Files.LoadedFilePoints : 0;
+      }
       return;
     case 13: NewSpectrum(p); return;
     case 14: AskPath(p); return;
@@ -76,12 +83,21 @@ void Dispatch(Program& p, int menu, int item) {
 
 void QuitProgram(Program& p) {
   Console& c = p.con;
-  OpenPopup(p, 15, 8, 50, 2);
+  // Saving over a file that was loaded cut short would keep only its first 420 points: the
+  // question then says so, on a line of its own above it.
+  const bool cut = !p.Files.CutFileName.empty() && dosfs::SameName(p.Files.CutFileName, p.CurrentName);
+  OpenPopup(p, 15, 8, 50, cut ? 3 : 2);
   c.WriteLn();
+  if (cut) {
+    c.Write(" ");
+    c.WriteVerbatim(p.CurrentName);
+    c.WriteLn(" : only " + FormatInt(MaxPoints) + " of its " + FormatInt(p.Files.CutFilePoints) + " points loaded");
+    Beep(p, 400, 3);
+  }
   c.Write(" Save ");
   c.WriteVerbatim(p.CurrentName);
   c.WriteLn(" (Y/N) ? ");
-  c.GotoXY(static_cast<int>(p.CurrentName.size()) + 11, 2);
+  c.GotoXY(static_cast<int>(p.CurrentName.size()) + 11, cut ? 3 : 2);
   const uint8_t key = UpCase(c.ReadKey());
   if (key == 'Y') {
     c.WriteLn();

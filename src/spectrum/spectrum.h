@@ -33,3 +33,17 @@ inline PointsView SpectrumPoints(const SpectrumData& s, int first, int last) {
           std::span<const int16_t>(&s.YData[static_cast<size_t>(first)], n)};
 }
 inline PointsView SpectrumPoints(const SpectrumData& s) { return SpectrumPoints(s, 1, s.PointCount); }
+
+// The points whose channels lie in first..last, as the range commands take them (they
+// assume ascending channels): from the first point at or past first to the last point at or
+// before last; empty when that last one comes before that first one.
+template <typename T>
+PointSpan<T> ChannelWindowOf(PointSpan<T> points, double first, double last) {
+  const size_t n = points.size();
+  size_t begin = 0;
+  while (begin < n && points.x[begin] < first) ++begin;
+  size_t end = n;
+  while (end > 0 && points.x[end - 1] > last) --end;
+  if (end <= begin) return {};
+  return {points.x.subspan(begin, end - begin), points.y.subspan(begin, end - begin)};
+}

@@ -24,25 +24,29 @@ TEST(BatchInfo, OneRowOfFiguresPerFile) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
-            "file\tpoints\tfirst_channel\tlast_channel\ttotal\tmax\tmax_channel\tmin\tmin_channel\n"
-            "a.vlm\t4\t10\t13\t10\t7\t13\t-2\t11\n"
-            "empty.vlm\t0\t\t\t0\t\t\t\t\n"
-            "flat.vlm\t2\t3\t5\t8\t4\t3\t4\t3\n");
+            "file\tpoints\tfirst_channel\tlast_channel\ttotal\tmax\tmax_channel\tmin\tmin_channel\t"
+            "format\tlive_s\treal_s\tcalibration\n"
+            "a.vlm\t4\t10\t13\t10\t7\t13\t-2\t11\tveldmark\t\t\t\n"
+            "empty.vlm\t0\t\t\t0\t\t\t\t\tveldmark\t\t\t\n"
+            "flat.vlm\t2\t3\t5\t8\t4\t3\t4\t3\tveldmark\t\t\t\n");
 }
 
 TEST(BatchInfo, ABadFileIsNamedOnStderrAndTheOthersGoOn) {
   ScratchDir dir;
   WriteFile("good.vlm", "MOLVIRA\r\n1 2\r\n");
+  // Without its header a file of numbers is still read, as a text of channels and counts.
   WriteFile("head.vlm", "molvira\r\n1 2\r\n");
+  WriteFile("words.txt", "molvira\r\nno numbers here\r\n");
   WriteFile("num.vlm", "MOLVIRA\r\n1 2\r\n3 x\r\n");
   std::filesystem::create_directory("folder");
-  const BatchRun r = RunBatch("info missing.vlm head.vlm good.vlm num.vlm folder");
+  const BatchRun r = RunBatch("info missing.vlm head.vlm words.txt good.vlm num.vlm folder");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(Lines(r.out).size(), 2u);
-  EXPECT_EQ(Lines(r.out).at(1), "good.vlm\t1\t1\t1\t2\t2\t1\t2\t1");
+  EXPECT_EQ(Lines(r.out).size(), 3u);
+  EXPECT_EQ(Lines(r.out).at(1), "head.vlm\t1\t1\t1\t2\t2\t1\t2\t1\theaded text\t\t\t");
+  EXPECT_EQ(Lines(r.out).at(2), "good.vlm\t1\t1\t1\t2\t2\t1\t2\t1\tveldmark\t\t\t");
   EXPECT_EQ(r.err,
             "veldmark: missing.vlm: no such file\n"
-            "veldmark: head.vlm: not in VELDMARK format (no MOLVIRA header): convert it first\n"
+            "veldmark: words.txt: no spectrum of a known kind: headed text: no lines of numbers\n"
             "veldmark: num.vlm: bad number in line 3\n"
             "veldmark: folder: is a folder\n");
 }

@@ -180,7 +180,7 @@ TEST(BatchConvert, AFileThatCannotBeConvertedLeavesNothingBehind) {
   ScratchDir dir;
   WriteFile("bad.txt", "1 2\n3 4\n5 x\n7 8\n");
   WriteFile("bad.VLM", "old");
-  WriteFile("caption.txt", "Channel Count\n1 2\n");
+  WriteFile("caption.txt", "Channel Count\nnone yet\n");
   WriteFile("own.vlm", "MOLVIRA\r\n1 2\r\n");
   WriteFile("good.txt", "9 9\n");
   const BatchRun r = RunBatch("convert --force bad.txt caption.txt own.vlm missing.txt good.txt");
@@ -188,7 +188,7 @@ TEST(BatchConvert, AFileThatCannotBeConvertedLeavesNothingBehind) {
   EXPECT_EQ(r.out, "file\toutput\tformat\tpoints\ngood.txt\tgood.VLM\tblank\t1\n");
   EXPECT_EQ(r.err,
             "veldmark: bad.txt: bad number in line 3: nothing written\n"
-            "veldmark: caption.txt: data format unknown\n"
+            "veldmark: caption.txt: data format unknown (headed text: no lines of numbers)\n"
             "veldmark: own.vlm: already in VELDMARK format: not converted\n"
             "veldmark: missing.txt: no such file\n");
   EXPECT_EQ(ReadFile("bad.VLM"), "old");

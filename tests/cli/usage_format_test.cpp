@@ -87,21 +87,24 @@ TEST(BatchTable, TabSeparatedWhenPipedAlignedOrJsonOnRequest) {
   const std::string files = "a.vlm 'long name.vlm' 'tab\there.vlm'";
 
   EXPECT_EQ(RunBatch("info " + files).out, RunBatch("info --format tsv " + files).out);
-  EXPECT_EQ(Lines(RunBatch("info " + files).out).at(3), "tab\\there.vlm\t1\t1\t1\t-300\t-300\t1\t-300\t1");
+  EXPECT_EQ(Lines(RunBatch("info " + files).out).at(3), "tab\\there.vlm\t1\t1\t1\t-300\t-300\t1\t-300\t1\tveldmark\t\t\t");
 
   // Names to the left, numbers to the right under the right end of their column's name.
   EXPECT_EQ(RunBatch("info --format table " + files).out,
-            "file           points  first_channel  last_channel  total   max  max_channel   min  min_channel\n"
-            "a.vlm               2             10            11      3     5           10    -2           11\n"
-            "long name.vlm       0                                   0\n"
-            "tab\\there.vlm       1              1             1   -300  -300            1  -300            1\n");
+            "file           points  first_channel  last_channel  total   max  max_channel   min  min_channel  format    "
+            "live_s  real_s  calibration\n"
+            "a.vlm               2             10            11      3     5           10    -2           11  veldmark\n"
+            "long name.vlm       0                                   0                                        veldmark\n"
+            "tab\\there.vlm       1              1             1   -300  -300            1  -300            1  veldmark\n");
 
   EXPECT_EQ(RunBatch("info --format json a.vlm 'long name.vlm'").out,
             "[\n"
             " {\"file\": \"a.vlm\", \"points\": 2, \"first_channel\": 10, \"last_channel\": 11, \"total\": 3, "
-            "\"max\": 5, \"max_channel\": 10, \"min\": -2, \"min_channel\": 11},\n"
+            "\"max\": 5, \"max_channel\": 10, \"min\": -2, \"min_channel\": 11, \"format\": \"veldmark\", "
+            "\"live_s\": null, \"real_s\": null, \"calibration\": null},\n"
             " {\"file\": \"long name.vlm\", \"points\": 0, \"first_channel\": null, \"last_channel\": null, "
-            "\"total\": 0, \"max\": null, \"max_channel\": null, \"min\": null, \"min_channel\": null}\n"
+            "\"total\": 0, \"max\": null, \"max_channel\": null, \"min\": null, \"min_channel\": null, "
+            "\"format\": \"veldmark\", \"live_s\": null, \"real_s\": null, \"calibration\": null}\n"
             "]\n");
   EXPECT_EQ(RunBatch("info --format json missing.vlm").out, "[]\n");
   EXPECT_EQ(RunBatch("info --format json 'tab\there.vlm'").out.substr(0, 26), "[\n {\"file\": \"tab\\u0009here");

@@ -140,6 +140,37 @@ TEST(Load, FailuresKeepEverythingAndSayWhy) {
   }
 }
 
+// A spectrum file of n points, channel i counting i % 100.
+std::string LongSpectrum(int n) {
+  std::string text = "MOLVIRA\r\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + " " + std::to_string(i % 100) + "\r\n";
+  return text;
+}
+
+TEST(Load, AFileOfMoreThan420PointsLoadsTheFirst420AndSaysSo) {
+  Session s;
+  WriteFile("data/LONG.VLM", LongSpectrum(1024));
+  s.Run("{Down}{Enter}long.vlm{Enter}");
+  EXPECT_TRUE(s.p.Files.LoadOk);
+  EXPECT_EQ(s.p.Spectrum.PointCount, 420);
+  EXPECT_EQ(s.p.Spectrum.XData[420], 420);
+  EXPECT_EQ(s.p.Spectrum.YData[420], 20);
+  EXPECT_EQ(s.p.CurrentName, "LONG.VLM");
+  ASSERT_EQ(s.backend.pauses.size(), 1u);
+  EXPECT_EQ(s.PauseRow(0, 10).substr(14, 46), " Only the first 420 of 1024 points were loaded");
+  ASSERT_EQ(s.con.Tones().size(), 1u);
+  EXPECT_EQ(s.con.Tones()[0].hz, 300);
+  EXPECT_EQ(s.con.Tones()[0].ms, 120);  // 12 x DelayUnit, as a failed load
+}
+
+TEST(Load, AFileOfAtMost420PointsSaysNothing) {
+  Session s;
+  WriteFile("data/FULL.VLM", LongSpectrum(420));
+  s.Run("{Down}{Enter}full.vlm{Enter}");
+  EXPECT_EQ(s.p.Spectrum.PointCount, 420);
+  EXPECT_TRUE(s.con.Tones().empty());
+}
+
 TEST(Load, FailureMessageShowsWhileTheToneSounds) {
   Session s;
   s.Run("{Down}{Enter}none{Enter}");

@@ -151,4 +151,24 @@ TEST(Quit, YSavesUnderTheCurrentNameAndAsksBeforeReplacing) {
   EXPECT_EQ(ReadFile("data/NONAME.BAK"), "MOLVIRA\r\n1 1\r\n");
 }
 
+TEST(Quit, SaysSoBeforeItOffersToSaveOverAFileLoadedCutShort) {
+  Session s;
+  std::string text = "MOLVIRA\r\n";
+  for (int i = 1; i <= 500; ++i) text += std::to_string(i) + " 1\r\n";
+  WriteFile("data/LONG.VLM", text);
+  s.Run("{Down}{Enter}long.vlm{Enter}{Esc}{Enter}");
+  EXPECT_FALSE(s.ended);
+  EXPECT_EQ(s.Text(15, 9, 45), " LONG.VLM : only 420 of its 500 points loaded");
+  EXPECT_EQ(s.Text(15, 10, 23), " Save LONG.VLM (Y/N) ? ");
+  EXPECT_EQ(s.con.CursorRow(), 10);
+  ASSERT_EQ(s.con.Tones().size(), 2u);  // the load's notice, then this warning
+  EXPECT_EQ(s.con.Tones()[1].hz, 400);
+  // Another name, or a whole load, asks as always.
+  Session whole;
+  WriteFile("data/SHORT.VLM", "MOLVIRA\r\n1 1\r\n");
+  WriteFile("data/LONG.VLM", text);
+  whole.Run("{Down}{Enter}long.vlm{Enter}{Enter}short.vlm{Enter}{Esc}{Enter}");
+  EXPECT_EQ(whole.Text(15, 9, 24), " Save SHORT.VLM (Y/N) ? ");
+}
+
 }  // namespace

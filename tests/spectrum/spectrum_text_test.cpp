@@ -80,6 +80,39 @@ TEST(ParseSpectrumText, TakesTheFirst420PointsWhateverThePieces) {
   }
 }
 
+TEST(ParseSpectrumText, CountsThePointsPast420UpToOneThatDoesNotRead) {
+  std::string text = "MOLVIRA\r\n";
+  for (int i = 1; i <= 500; ++i) text += std::to_string(i) + " 1\r\n";
+  SpectrumData s;
+  SpectrumReadResult r = ParseSpectrumText(text + "\r\n\r\n", s);
+  ASSERT_EQ(r.status, SpectrumReadStatus::Ok);
+  EXPECT_EQ(r.filePoints, 500);
+  // Past 420 a bad number is no failure, as before: it only ends the count.
+  r = ParseSpectrumText(text + "x 1\r\n501 1\r\n", s);
+  ASSERT_EQ(r.status, SpectrumReadStatus::Ok);
+  EXPECT_EQ(r.filePoints, 500);
+  EXPECT_EQ(ParseSpectrumText("MOLVIRA\r\n1 2\r\n", s).filePoints, 1);
+}
+
+TEST(ParseAllSpectrumPoints, EveryPointAndTheFirstBadNumber) {
+  std::string text = "MOLVIRA\r\n";
+  for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + " " + std::to_string(-i) + "\r\n";
+  std::vector<int16_t> x, y;
+  TextInMemory in(text);
+  SpectrumReadResult r = ParseAllSpectrumPoints(in, x, y);
+  ASSERT_EQ(r.status, SpectrumReadStatus::Ok);
+  ASSERT_EQ(x.size(), 1000u);
+  EXPECT_EQ(x.back(), 1000);
+  EXPECT_EQ(y.back(), -1000);
+  TextInMemory bad(text + "7 x\r\n");
+  r = ParseAllSpectrumPoints(bad, x, y);
+  EXPECT_EQ(r.status, SpectrumReadStatus::BadNumber);
+  EXPECT_EQ(r.badLine, 1002);
+  EXPECT_EQ(x.size(), 1000u);  // untouched
+  TextInMemory noHeader("molvira\r\n1 2\r\n");
+  EXPECT_EQ(ParseAllSpectrumPoints(noHeader, x, y).status, SpectrumReadStatus::BadHeader);
+}
+
 TEST(FormatSpectrumFile, HeaderAndPointsWithCrLfReadBackTheSame) {
   SpectrumData s;
   s.PointCount = 3;

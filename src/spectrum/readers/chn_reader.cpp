@@ -9,7 +9,9 @@
 namespace {
 
 constexpr size_t kHeaderSize = 32;
-constexpr double kTimeUnit = 0.02;  // the header's times count 20 ms ticks
+// The header's times count 20 ms ticks; divided, not multiplied by 0.02 (no exact binary
+// fraction), the seconds come out as the nearest double: 42071 ticks are 841.42 s.
+constexpr double kTicksPerSecond = 50;
 constexpr int16_t kTrailerOld = -101, kTrailerNew = -102;
 // The trailer's tag, a reserved word and the three calibration coefficients.
 constexpr size_t kTrailerCalibrationEnd = 2 + 2 + 3 * 4;
@@ -49,8 +51,8 @@ DetectorRead ReadChn(std::span<const std::byte> bytes) {
   s.counts.resize(channels);
   for (size_t i = 0; i < channels; ++i) s.counts[i] = ReadI32(bytes, kHeaderSize + 4 * i);
   if (const auto problem = CountsProblem(s.counts, first)) return DetectorRead::Failure(name + ": " + *problem);
-  s.real_time = real * kTimeUnit;
-  s.live_time = live * kTimeUnit;
+  s.real_time = real / kTicksPerSecond;
+  s.live_time = live / kTicksPerSecond;
   s.calibration = TrailerCalibration(bytes.subspan(kHeaderSize + 4 * channels));
   return s;
 }
