@@ -60,6 +60,9 @@ class TerminalBackend final : public Backend {
   void ProbeGraphics();
   void DrawGraphics();
   void DrawCells(CellForm form);
+  void DrawPixelPicture(std::string picture, ImageSize size);
+  // Every cell of the terminal black, as the graphics screen is around its picture.
+  void PaintBlack();
   void WriteRaw(const std::string& bytes);
 
   State state_ = State::kNotStarted;
@@ -88,6 +91,8 @@ class TerminalBackend final : public Backend {
   bool graphicsDrawn_ = false;
   // What the terminal shows of a picture in characters; empty when nothing is known of it.
   std::vector<TermCell> shownCells_;
+  // The texts written as characters over a shrunk pixel picture.
+  std::vector<TextCell> shownTexts_;
 
   Speaker speaker_;
 };

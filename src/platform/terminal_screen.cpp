@@ -50,17 +50,29 @@ void TerminalBackend::ProbeGraphics() {
   pixels_.height = reply.pixelHeight;
   pixels_.sixelMaxWidth = reply.sixelMaxWidth;
   pixels_.sixelMaxHeight = reply.sixelMaxHeight;
-  if (pixels_.width == 0 || pixels_.height == 0) ReadPixelSize();
+  if (pixels_.width == 0 || pixels_.height == 0) {
+    ReadPixelSize();
+  } else {
+    pixels_.rows = getmaxy(stdscr);
+    pixels_.columns = getmaxx(stdscr);
+  }
   if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
 }
 
 void TerminalBackend::ReadPixelSize() {
-  // Not every terminal fills in the pixel size; a known size is kept then.
+  // Not every terminal fills in the pixel size; then the cells keep the size they had, and
+  // the text area is as many of them as the terminal now has.
+  const int rows = getmaxy(stdscr), columns = getmaxx(stdscr);
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
     pixels_.width = ws.ws_xpixel;
     pixels_.height = ws.ws_ypixel;
+  } else if (pixels_.rows > 0 && pixels_.columns > 0) {
+    pixels_.width = pixels_.width / pixels_.columns * columns;
+    pixels_.height = pixels_.height / pixels_.rows * rows;
   }
+  pixels_.rows = rows;
+  pixels_.columns = columns;
 }
 
 void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
@@ -75,19 +87,31 @@ void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
     return;
   }
   if (graphics_ == nullptr) {
-    // The picture may not cover the whole terminal; around it the screen is black, as the
-    // graphics screen is, not the terminal's own background.
     curs_set(0);
-    int height = 0, width = 0;
-    getmaxyx(stdscr, height, width);
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
-    wnoutrefresh(stdscr);
-    doupdate();
+    PaintBlack();
   }
   graphics_ = &fb;
   graphicsDrawn_ = false;
   if (!tooSmall_) DrawGraphics();
+}
+
+void TerminalBackend::PaintBlack() {
+  // The picture may not cover the whole terminal; around it the screen is black, as the
+  // graphics screen is, not the terminal's own background.
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::DrawPixelPicture(std::string picture, ImageSize size) {
+  // The texts of the frame before go first (the kitty picture lies below them, it would not
+  // cover them), then the picture, then this frame's texts over it.
+  std::vector<TextCell> texts = PictureTextCells(graphics_->Layer(), size, pixels_);
+  WriteRaw(BlankCellBytes(shownTexts_) + picture + TextCellBytes(texts, utf8_));
+  shownTexts_ = std::move(texts);
 }
 
 void TerminalBackend::DrawCells(CellForm form) {
@@ -121,11 +145,10 @@ void TerminalBackend::DrawGraphics() {
       DrawCells(CellForm::Ascii);
       break;
     case GraphicsProtocol::Sixel:
-      pixels_.rows = getmaxy(stdscr);
-      WriteRaw(SixelScreenBytes(*sixel_, fb, pixels_));
+      DrawPixelPicture(SixelScreenBytes(*sixel_, fb, pixels_), SixelPictureSize(pixels_));
       break;
     case GraphicsProtocol::Kitty:
-      WriteRaw(KittyScreenBytes(fb, pixels_));
+      DrawPixelPicture(KittyScreenBytes(fb, pixels_), KittyPictureSize(pixels_));
       break;
   }
   graphicsVersion_ = fb.Version();
@@ -137,6 +160,7 @@ void TerminalBackend::LeaveGraphics() {
   if (graphics_ == nullptr || state_ != State::kRunning) return;
   graphics_ = nullptr;
   shownCells_.clear();
+  shownTexts_.clear();
   if (protocol_ == GraphicsProtocol::Kitty) WriteRaw(KittyLeaveBytes());
   if (protocol_ == GraphicsProtocol::Sixel) WriteRaw(SixelLeaveBytes());
   // The text screen comes back whole: nothing of the picture may be left on it.
@@ -213,10 +237,12 @@ bool TerminalBackend::Resized() {
   }
   werase(stdscr);
   shownValid_ = false;
+  if (protocol_) ReadPixelSize();
   if (graphics_ != nullptr) {
     graphicsDrawn_ = false;
     shownCells_.clear();
-    ReadPixelSize();
+    shownTexts_.clear();
+    PaintBlack();
     DrawGraphics();
   } else if (haveFrame_) {
     DrawFrame();
