@@ -4,13 +4,15 @@
 
 namespace {
 
-// One text row stays free below the picture, so drawing it never scrolls the screen;
-// and a picture larger than the terminal takes would not show at all.
+// The last text row stays free below the picture, so drawing it never scrolls the screen
+// (the rows end where a whole number of cells does: a window's spare pixels below the last
+// row are no room for the picture); and a picture larger than the terminal takes would not
+// show at all.
 int Limit(int area, int most) { return most > 0 && area > 0 ? std::min(area, most) : area; }
 int SixelAreaWidth(const TerminalPixels& pixels) { return Limit(pixels.width, pixels.sixelMaxWidth); }
 int SixelAreaHeight(const TerminalPixels& pixels) {
-  const int cellHeight = pixels.rows > 0 ? pixels.height / pixels.rows : 0;
-  return Limit(std::max(pixels.height - cellHeight, 0), pixels.sixelMaxHeight);
+  const int above = pixels.rows > 0 ? (pixels.rows - 1) * (pixels.height / pixels.rows) : pixels.height;
+  return Limit(std::max(above, 0), pixels.sixelMaxHeight);
 }
 
 }  // namespace
