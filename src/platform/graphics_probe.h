@@ -35,5 +35,9 @@ enum class GraphicsProtocol { Sixel, Kitty, Braille, HalfBlocks, Ascii };
 // answered, else braille characters (tmux, for one, answers DA1 without 4 and no kitty
 // query), or plain ASCII where the locale is not UTF-8 and braille cannot be shown.
 GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, bool utf8 = true);
+// What the locale lets the terminal show of the chosen protocol: braille dots and half
+// blocks need UTF-8; outside it (LANG=C) every lit cell would come out as "?", so the ASCII
+// form takes their place and `why` (when given) is told the line to leave on stderr.
+GraphicsProtocol ShowableProtocol(GraphicsProtocol chosen, bool utf8, std::string* why = nullptr);
 // Whether the choice needs the terminal's answer to the probe.
 bool NeedsProbe(GraphicsOption option);

@@ -85,6 +85,7 @@ void TerminalBackend::Stop() {
   terminal_signals::Remove();
   keys_.RestoreSignalMask();
   state_ = State::kEnded;
+  if (!exitNote_.empty()) std::fputs(exitNote_.c_str(), stderr);
 }
 
 void TerminalBackend::Shutdown(const TextScreen& lastScreen) {

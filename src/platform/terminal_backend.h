@@ -95,4 +95,6 @@ class TerminalBackend final : public Backend {
   std::vector<TextCell> shownTexts_;
 
   Speaker speaker_;
+  // A line for stderr once the terminal is given back (why a forced form was not used).
+  std::string exitNote_;
 };

@@ -45,7 +45,7 @@ void TerminalBackend::ProbeGraphics() {
     reply = AskTerminal([this](const std::string& bytes) { WriteRaw(bytes); });
     keys_.KeepTypedAhead(reply.rest);
   }
-  protocol_ = ChooseProtocol(graphicsOption_, reply, utf8_);
+  protocol_ = ShowableProtocol(ChooseProtocol(graphicsOption_, reply, utf8_), utf8_, &exitNote_);
   pixels_.width = reply.pixelWidth;
   pixels_.height = reply.pixelHeight;
   pixels_.sixelMaxWidth = reply.sixelMaxWidth;
