@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -48,6 +49,10 @@ class TerminalBackend final : public Backend {
 
   bool Start();
   void Stop();
+  // A terminal smaller than the screen is asked to grow at the start; one that did gets its
+  // old size back at the end.
+  void AskForRoom();
+  void GiveSizeBack();
   void Pump();
   [[noreturn]] void HangUp();
   // Repaints after a resize; true when the terminal is now too small for the screen.
@@ -95,6 +100,7 @@ class TerminalBackend final : public Backend {
   std::vector<TextCell> shownTexts_;
 
   Speaker speaker_;
+  std::pair<int, int> oldSize_{0, 0};  // rows, columns; 0 while the terminal was never resized
   // A line for stderr once the terminal is given back (why a forced form was not used).
   std::string exitNote_;
 };

@@ -75,6 +75,12 @@ struct MessageLine {
   std::string text;
 };
 std::vector<MessageLine> TooSmallMessage(int width, int height);
+// The message with how to fix it below it, on the rows that are left: a terminal that
+// opens one row short is common, and the message should not leave the user guessing.
+std::vector<MessageLine> TooSmallMessageWithHint(int width, int height);
+
+// The request to resize the text area to rows x columns (CSI 8 ; rows ; columns t).
+std::string ResizeRequest(int rows, int columns);
 
 // The rows of the screen that hold visible text, trailing blanks cut, each ending in "\n",
 // glyphs in UTF-8: what a program that never switched the screen leaves on the terminal.
