@@ -199,6 +199,11 @@ std::vector<MessageLine> TooSmallMessageWithHint(int width, int height) {
   return lines;
 }
 
+bool TakesXtermHint(std::string_view term) {
+  if (term == "xterm") return true;
+  return term.starts_with("xterm-") && term != "xterm-kitty";
+}
+
 std::string ResizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }

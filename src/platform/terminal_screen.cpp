@@ -215,7 +215,9 @@ void TerminalBackend::DrawFrame() {
 void TerminalBackend::DrawTooSmall(int width, int height) {
   werase(stdscr);
   int cursorRow = 0, cursorCol = 0;
-  for (const auto& line : terminal_detail::TooSmallMessageWithHint(width, height)) {
+  const bool hint = terminal_detail::TakesXtermHint(termname() != nullptr ? termname() : "");
+  for (const auto& line : hint ? terminal_detail::TooSmallMessageWithHint(width, height)
+                               : terminal_detail::TooSmallMessage(width, height)) {
     mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
     cursorRow = line.row;
     cursorCol = std::min(line.col + static_cast<int>(line.text.size()), width - 1);

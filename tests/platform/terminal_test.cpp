@@ -618,3 +618,8 @@ TEST(TerminalTooSmall, ResizeRequestAsksForRowsThenColumns) {
   EXPECT_EQ(ResizeRequest(25, 80), "\x1b[8;25;80t");
   EXPECT_EQ(ResizeRequest(24, 132), "\x1b[8;24;132t");
 }
+
+TEST(TerminalTooSmall, TheXtermHintGoesToXtermsOnly) {
+  for (const char* term : {"xterm", "xterm-256color", "xterm-16color"}) EXPECT_TRUE(TakesXtermHint(term)) << term;
+  for (const char* term : {"xterm-kitty", "screen", "tmux-256color", "linux", ""}) EXPECT_FALSE(TakesXtermHint(term)) << term;
+}
