@@ -107,10 +107,17 @@ void TerminalBackend::PaintBlack() {
 }
 
 void TerminalBackend::DrawPixelPicture(std::string picture, ImageSize size) {
-  // The texts of the frame before go first (the kitty picture lies below them, it would not
-  // cover them), then the picture, then this frame's texts over it.
+  // The cells of the frame before that no text takes now are blanked first (the kitty
+  // picture lies below them, it would not cover them), then the picture, then this frame's
+  // texts over it.
   std::vector<TextCell> texts = PictureTextCells(graphics_->Layer(), size, pixels_);
-  WriteRaw(BlankCellBytes(shownTexts_) + picture + TextCellBytes(texts, utf8_));
+  std::vector<TextCell> gone;
+  for (const TextCell& old : shownTexts_) {
+    const bool kept = std::any_of(texts.begin(), texts.end(),
+                                  [&old](const TextCell& t) { return t.row == old.row && t.col == old.col; });
+    if (!kept) gone.push_back(old);
+  }
+  WriteRaw(BlankCellBytes(gone) + picture + TextCellBytes(texts, utf8_));
   shownTexts_ = std::move(texts);
 }
 
