@@ -65,7 +65,8 @@ class TerminalBackend final : public Backend {
   void ProbeGraphics();
   void DrawGraphics();
   void DrawCells(CellForm form);
-  void DrawPixelPicture(std::string picture, ImageSize size);
+  // A sixel or kitty picture of the given size, with its texts as characters when shrunk.
+  void DrawPixelPicture(ImageSize size);
   // Every cell of the terminal black, as the graphics screen is around its picture.
   void PaintBlack();
   void WriteRaw(const std::string& bytes);

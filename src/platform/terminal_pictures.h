@@ -27,8 +27,9 @@ std::string SixelScreenBytes(SixelEncoder& encoder, const Framebuffer& fb, const
 // Clears what a sixel picture left on the screen.
 std::string SixelLeaveBytes();
 
-// The kitty picture sits below the text (z-index -1) when its texts come as characters.
-std::string KittyScreenBytes(const Framebuffer& fb, const TerminalPixels& pixels);
+// The kitty picture sits below the text (z-index -1) when its texts come as characters, and
+// is black in the cells that hold them (`texts`, from PictureTextCells).
+std::string KittyScreenBytes(const Framebuffer& fb, const TerminalPixels& pixels, std::span<const TextCell> texts = {});
 // Deletes the kitty picture.
 std::string KittyLeaveBytes();
 

@@ -97,20 +97,28 @@ void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
 
 void TerminalBackend::PaintBlack() {
   // The picture may not cover the whole terminal; around it the screen is black, as the
-  // graphics screen is, not the terminal's own background.
+  // graphics screen is, not the terminal's own background. Kitty's picture lies below the
+  // cells that have a background of their own, so there the cells keep the terminal's
+  // default colours (black unless the user chose otherwise).
   int height = 0, width = 0;
   getmaxyx(stdscr, height, width);
+  const bool kitty = protocol_ == GraphicsProtocol::Kitty;
   for (int row = 0; row < height; ++row)
-    for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
+    for (int col = 0; col < width; ++col) {
+      if (kitty) mvwaddch(stdscr, row, col, ' ');
+      else PutCell(row, col, Cell{' ', Black << 4 | Black});
+    }
   wnoutrefresh(stdscr);
   doupdate();
 }
 
-void TerminalBackend::DrawPixelPicture(std::string picture, ImageSize size) {
+void TerminalBackend::DrawPixelPicture(ImageSize size) {
   // The cells of the frame before that no text takes now are blanked first (the kitty
   // picture lies below them, it would not cover them), then the picture, then this frame's
   // texts over it.
   std::vector<TextCell> texts = PictureTextCells(graphics_->Layer(), size, pixels_);
+  const std::string picture = *protocol_ == GraphicsProtocol::Sixel ? SixelScreenBytes(*sixel_, *graphics_, pixels_)
+                                                                    : KittyScreenBytes(*graphics_, pixels_, texts);
   std::vector<TextCell> gone;
   for (const TextCell& old : shownTexts_) {
     const bool kept = std::any_of(texts.begin(), texts.end(),
@@ -152,10 +160,10 @@ void TerminalBackend::DrawGraphics() {
       DrawCells(CellForm::Ascii);
       break;
     case GraphicsProtocol::Sixel:
-      DrawPixelPicture(SixelScreenBytes(*sixel_, fb, pixels_), SixelPictureSize(pixels_));
+      DrawPixelPicture(SixelPictureSize(pixels_));
       break;
     case GraphicsProtocol::Kitty:
-      DrawPixelPicture(KittyScreenBytes(fb, pixels_), KittyPictureSize(pixels_));
+      DrawPixelPicture(KittyPictureSize(pixels_));
       break;
   }
   graphicsVersion_ = fb.Version();

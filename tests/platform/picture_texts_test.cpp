@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_probe.h"
 #include "platform/headless.h"
+#include "platform/kitty_encoder.h"
 #include "platform/terminal_pictures.h"
 
 namespace {
@@ -70,6 +71,20 @@ TEST(PictureTexts, KittyPictureGoesBelowTheTextOnlyWhenShrunk) {
   const std::string whole = KittyScreenBytes(d.fb(), {1361, 1021, 60, 0, 0, 170});
   EXPECT_NE(shrunk.find(",z=-1,"), std::string::npos);
   EXPECT_EQ(whole.find(",z="), std::string::npos);
+}
+
+TEST(PictureTexts, KittyPictureIsBlackUnderTheTextsCells) {
+  Framebuffer fb;
+  // A line through text row 6 (pixels 102..118): pixel 125 of 480 is 110.7 of 425.
+  for (int x = 0; x < Framebuffer::Width; ++x) fb.SetPixel(x, 125, 14);
+  // 640 x 425 in 80 x 25 cells of 8 x 17: the picture is 566 x 425.
+  const TerminalPixels kitty{640, 425, 25, 0, 0, 80};
+  const std::vector<TextCell> cells = {{6, 2, {U'7', 11}}};
+  IndexedImage expected = ScreenPicture(fb, 566, 425);
+  for (int y = 6 * 17; y < 7 * 17; ++y)
+    for (int x = 2 * 8; x < 3 * 8; ++x) expected.pixels[static_cast<size_t>(y * 566 + x)] = 0;
+  EXPECT_EQ(KittyScreenBytes(fb, kitty, cells), "\x1b[H" + KittyFrame(expected.View(), 1, -1));
+  EXPECT_NE(KittyScreenBytes(fb, kitty, cells), KittyScreenBytes(fb, kitty));
 }
 
 TEST(PictureTexts, CellBytesPlaceEachRunAndColourIt) {
