@@ -55,10 +55,17 @@ type_keys() {
 # every digit.
 expect_read() {
   local w=$1 h=$2 x=$3 y=$4 lines=$5 what=$6
-  convert "$WORK/shot.png" -crop "${w}x${h}+$x+$y" +repage -colorspace gray -negate -resize 400% "$WORK/ocr.png"
-  tesseract "$WORK/ocr.png" - --psm 6 \
-    -c tessedit_char_whitelist='0123456789.+-=:>^?()/ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz' \
-    >"$WORK/ocr.txt" 2>/dev/null
+  # The engine misreads a glyph now and then at one scale and not at another: the lines read
+  # at three are put together. A digit drawn wrong on the screen reads wrong at every scale.
+  local scale
+  : >"$WORK/ocr.txt"
+  for scale in "-resize 400% -threshold 50%" "-resize 400%" "-resize 300%"; do
+    # shellcheck disable=SC2086
+    convert "$WORK/shot.png" -crop "${w}x${h}+$x+$y" +repage -colorspace gray -negate $scale "$WORK/ocr.png"
+    tesseract "$WORK/ocr.png" - --psm 6 \
+      -c tessedit_char_whitelist='0123456789.+-=:>^?()/ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz' \
+      >>"$WORK/ocr.txt" 2>/dev/null
+  done
   "$PY" - "$WORK/ocr.txt" "$lines" <<'PY' || fail "$what: $(cat "$WORK/missing")"
 import re, sys
 seen = [re.sub(r"\s+", " ", l).strip() for l in open(sys.argv[1])]
