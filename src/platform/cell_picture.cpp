@@ -27,17 +27,8 @@ bool SharesCells(const PlacedText& a, int row, int col, int length) {
 }
 
 void Overlay(std::vector<TermCell>& cells, const TextLayer& layer, int columns, int rows) {
-  for (const PlacedText& p : LayoutTexts(layer, columns, rows)) {
-    const uint8_t attr = p.text->colour;  // on the black of the screen
-    for (size_t k = 0; k < p.text->text.size(); ++k) {
-      const int col = p.col + static_cast<int>(k);
-      if (col < 0 || col >= columns) continue;
-      const uint8_t ch = static_cast<uint8_t>(p.text->text[k]);
-      // A byte the font has no letter for draws nothing on the screen: a blank here.
-      const char32_t glyph = stroke_font::GlyphOf(ch) ? GlyphCodePoint(ch) : U' ';
-      cells[static_cast<size_t>(p.row) * static_cast<size_t>(columns) + static_cast<size_t>(col)] = {glyph, attr};
-    }
-  }
+  for (const TextCell& t : TextCells(layer, columns, rows))
+    cells[static_cast<size_t>(t.row) * static_cast<size_t>(columns) + static_cast<size_t>(t.col)] = t.cell;
 }
 
 }  // namespace
@@ -76,16 +67,29 @@ std::vector<PlacedText> LayoutTexts(const TextLayer& layer, int columns, int row
   return placed;
 }
 
+std::vector<TextCell> TextCells(const TextLayer& layer, int columns, int rows) {
+  std::vector<TextCell> cells;
+  for (const PlacedText& p : LayoutTexts(layer, columns, rows)) {
+    const uint8_t attr = p.text->colour;  // on the black of the screen
+    for (size_t k = 0; k < p.text->text.size(); ++k) {
+      const int col = p.col + static_cast<int>(k);
+      if (col < 0 || col >= columns) continue;
+      const uint8_t ch = static_cast<uint8_t>(p.text->text[k]);
+      // A byte the font has no letter for draws nothing on the screen: a blank here.
+      const char32_t glyph = stroke_font::GlyphOf(ch) ? GlyphCodePoint(ch) : U' ';
+      cells.push_back({p.row, col, {glyph, attr}});
+    }
+  }
+  return cells;
+}
+
 std::vector<TermCell> CellPicture(const Framebuffer& fb, CellForm form, int columns, int rows) {
   std::vector<TermCell> cells;
   if (columns <= 0 || rows <= 0) return cells;
   cells.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
   if (form == CellForm::HalfBlocks) {
     // The letters are shown as characters; their strokes stay out of the blocks.
-    IndexedImage drawing{Framebuffer::Width, Framebuffer::Height, {fb.Pixels().begin(), fb.Pixels().end()}};
-    const auto letters = fb.LetterPixels();
-    for (size_t i = 0; i < drawing.pixels.size(); ++i)
-      if (letters[i]) drawing.pixels[i] = 0;
+    const IndexedImage drawing = WithoutLetters(fb);
     const std::vector<Cell> blocks = HalfBlockCells(drawing.View(), columns, rows);
     for (size_t i = 0; i < cells.size(); ++i)
       cells[i] = {blocks[i].attr == 0 ? U' ' : GlyphCodePoint(blocks[i].ch), blocks[i].attr};

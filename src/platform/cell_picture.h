@@ -31,5 +31,15 @@ struct PlacedText {
 // free there; texts that do overlap on the screen overlap here too, the later on top.
 std::vector<PlacedText> LayoutTexts(const TextLayer& layer, int columns, int rows);
 
+// One character of a text of the layer, at its cell (0-based row and column).
+struct TextCell {
+  int row = 0, col = 0;
+  TermCell cell;
+  bool operator==(const TextCell&) const = default;
+};
+// The characters of the texts as LayoutTexts places them, in drawing order, each in its own
+// colour on black; a byte the stroke font has no letter for is a blank, as on the screen.
+std::vector<TextCell> TextCells(const TextLayer& layer, int columns, int rows);
+
 // columns x rows cells, row after row.
 std::vector<TermCell> CellPicture(const Framebuffer& fb, CellForm form, int columns, int rows);

@@ -115,6 +115,16 @@ GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, 
   return utf8 ? GraphicsProtocol::Braille : GraphicsProtocol::Ascii;
 }
 
+GraphicsProtocol ShowableProtocol(GraphicsProtocol chosen, bool utf8, std::string* why) {
+  if (utf8 || (chosen != GraphicsProtocol::Braille && chosen != GraphicsProtocol::HalfBlocks)) return chosen;
+  if (why != nullptr) {
+    *why = std::string("veldmark: the graphics were shown in ASCII: ") +
+           (chosen == GraphicsProtocol::Braille ? "braille" : "blocks") +
+           " needs a UTF-8 locale (set LANG to one, e.g. C.UTF-8)\n";
+  }
+  return GraphicsProtocol::Ascii;
+}
+
 bool NeedsProbe(GraphicsOption option) {
   // The pixel pictures need the text area's size; the character forms need nothing.
   return option == GraphicsOption::Auto || option == GraphicsOption::Sixel || option == GraphicsOption::Kitty;

@@ -7,10 +7,11 @@
 #include <string_view>
 
 // A kitty graphics query for a 1 x 1 image (id 31), the text area's size in pixels
-// (CSI 14 t), the largest sixel picture the terminal takes (XTSMGRAPHICS: xterm answers
-// only the three-number form) and DA1.
+// (CSI 14 t), the largest sixel picture the terminal can ever take (XTSMGRAPHICS, read the
+// maximum: the current geometry is only the window as it is now, and would keep the
+// picture from growing with it) and DA1.
 constexpr std::string_view kGraphicsProbe =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;1;0S\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;4;0S\x1b[c";
 
 struct ProbeReply {
   bool da1 = false;                     // the DA1 answer has come: nothing more is to be waited for
@@ -34,5 +35,9 @@ enum class GraphicsProtocol { Sixel, Kitty, Braille, HalfBlocks, Ascii };
 // answered, else braille characters (tmux, for one, answers DA1 without 4 and no kitty
 // query), or plain ASCII where the locale is not UTF-8 and braille cannot be shown.
 GraphicsProtocol ChooseProtocol(GraphicsOption option, const ProbeReply& reply, bool utf8 = true);
+// What the locale lets the terminal show of the chosen protocol: braille dots and half
+// blocks need UTF-8; outside it (LANG=C) every lit cell would come out as "?", so the ASCII
+// form takes their place and `why` (when given) is told the line to leave on stderr.
+GraphicsProtocol ShowableProtocol(GraphicsProtocol chosen, bool utf8, std::string* why = nullptr);
 // Whether the choice needs the terminal's answer to the probe.
 bool NeedsProbe(GraphicsOption option);

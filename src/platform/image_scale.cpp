@@ -79,3 +79,20 @@ ImageSize PictureSize(int width, int height, int areaWidth, int areaHeight) {
   }
   return FitSize(width, height, areaWidth, areaHeight);
 }
+
+IndexedImage WithoutLetters(const Framebuffer& fb) {
+  IndexedImage image{Framebuffer::Width, Framebuffer::Height, {fb.Pixels().begin(), fb.Pixels().end()}};
+  const auto letters = fb.LetterPixels();
+  for (size_t i = 0; i < image.pixels.size(); ++i)
+    if (letters[i]) image.pixels[i] = 0;
+  return image;
+}
+
+bool ShowsTextsAsCharacters(int width, int height) {
+  return width < Framebuffer::Width || height < Framebuffer::Height;
+}
+
+IndexedImage ScreenPicture(const Framebuffer& fb, int width, int height) {
+  if (!ShowsTextsAsCharacters(width, height)) return Resample(fb.View(), width, height);
+  return Resample(WithoutLetters(fb).View(), width, height);
+}

@@ -18,6 +18,16 @@ struct IndexedImage {
 // (nearest neighbour: at a whole factor every pixel becomes a sharp square).
 IndexedImage Resample(PixelView source, int width, int height);
 
+// The screen with the strokes of its texts' letters taken out (black): for pictures whose
+// texts are shown as characters instead.
+IndexedImage WithoutLetters(const Framebuffer& fb);
+
+// The screen at width x height for a pixel terminal. At its own size or larger the letters
+// stay in the picture; smaller, the stroke font's letters would fuse into other digits, so
+// they are left out and the terminal shows the texts as characters over the picture.
+IndexedImage ScreenPicture(const Framebuffer& fb, int width, int height);
+bool ShowsTextsAsCharacters(int width, int height);
+
 struct ImageSize {
   int width = 0, height = 0;
   bool operator==(const ImageSize&) const = default;

@@ -72,7 +72,7 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-std::string KittyFrame(PixelView image, uint32_t id) {
+std::string KittyFrame(PixelView image, uint32_t id, int z) {
   const std::string payload = Base64(EncodePalettePng(image));
   if (payload.empty()) return {};
   const std::string ids = "i=" + std::to_string(id);
@@ -81,7 +81,9 @@ std::string KittyFrame(PixelView image, uint32_t id) {
     const bool more = at + kChunk < payload.size();
     const std::string_view chunk = std::string_view(payload).substr(at, kChunk);
     if (at == 0)
-      out += Apc("a=T,f=100,t=d," + ids + ",q=2,C=1,m=" + (more ? "1" : "0"), chunk);
+      out += Apc("a=T,f=100,t=d," + ids + ",q=2,C=1" + (z != 0 ? ",z=" + std::to_string(z) : "") + ",m=" +
+                     (more ? "1" : "0"),
+                 chunk);
     else
       out += Apc(more ? "m=1" : "m=0", chunk);
   }

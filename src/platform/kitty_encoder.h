@@ -16,7 +16,7 @@ std::string Base64(std::string_view bytes);
 
 // Removes the previous frame of image id, then sends the picture and places it with its
 // top left at the cursor, which stays where it is (so the image can never scroll the
-// screen). Replies are switched off.
-std::string KittyFrame(PixelView image, uint32_t id = 1);
+// screen). Replies are switched off. A negative z puts the picture below the text.
+std::string KittyFrame(PixelView image, uint32_t id = 1, int z = 0);
 // Removes the image and frees its memory in the terminal.
 std::string KittyDelete(uint32_t id = 1);

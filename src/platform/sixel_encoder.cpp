@@ -64,6 +64,6 @@ std::string SixelEncoder::Encode(PixelView image) {
 std::string SixelEncoder::EncodeScreen(const Framebuffer& fb, int maxWidth, int maxHeight) {
   const ImageSize size = PictureSize(Framebuffer::Width, Framebuffer::Height, maxWidth, maxHeight);
   if (size == ImageSize{Framebuffer::Width, Framebuffer::Height}) return Encode(fb.View());
-  const IndexedImage small = Resample(fb.View(), size.width, size.height);
-  return Encode(small.View());
+  const IndexedImage picture = ScreenPicture(fb, size.width, size.height);
+  return Encode(picture.View());
 }

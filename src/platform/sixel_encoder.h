@@ -19,7 +19,7 @@ class SixelEncoder {
 
   // The screen sized for an area of maxWidth x maxHeight pixels (PictureSize: enlarged by a
   // whole factor, or fitted with its proportions kept; 0 means the area is not known) and
-  // encoded.
+  // encoded; shrunk, without the letters of its texts (ScreenPicture).
   std::string EncodeScreen(const Framebuffer& fb, int maxWidth, int maxHeight);
 
  private:

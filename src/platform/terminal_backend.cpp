@@ -6,9 +6,11 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +31,7 @@ bool TerminalBackend::Start() {
   terminal_signals::SaveModes();
   // Before newterm: curses then leaves SIGINT and SIGTERM to these handlers.
   terminal_signals::Install();
+  AskForRoom();
   // The size the terminal reports wins over LINES and COLUMNS left in the environment, which
   // are often stale (and would make every resize look like none).
   use_tioctl(TRUE);
@@ -85,6 +88,38 @@ void TerminalBackend::Stop() {
   terminal_signals::Remove();
   keys_.RestoreSignalMask();
   state_ = State::kEnded;
+  GiveSizeBack();
+  if (!exitNote_.empty()) std::fputs(exitNote_.c_str(), stderr);
+}
+
+void TerminalBackend::AskForRoom() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_col >= ScreenCols && ws.ws_row >= ScreenRows) return;
+  // Many terminals open at 80 x 24, one row short. Those that take a resize request (xterm
+  // with its window operations allowed, among others) grow; the rest stay as they are, and
+  // the "too small" message says what to do.
+  const std::string ask = terminal_detail::ResizeRequest(std::max<int>(ws.ws_row, ScreenRows),
+                                                         std::max<int>(ws.ws_col, ScreenCols));
+  if (write(STDOUT_FILENO, ask.data(), ask.size()) != static_cast<ssize_t>(ask.size())) return;
+  const int64_t deadline = MonotonicClockMicros() + 300000;
+  while (MonotonicClockMicros() < deadline) {
+    SleepMillis(10);
+    winsize now{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return;
+    if (now.ws_row != ws.ws_row || now.ws_col != ws.ws_col) {
+      oldSize_ = {ws.ws_row, ws.ws_col};
+      return;
+    }
+  }
+}
+
+void TerminalBackend::GiveSizeBack() {
+  if (oldSize_.first == 0) return;
+  const std::string back = terminal_detail::ResizeRequest(oldSize_.first, oldSize_.second);
+  std::fwrite(back.data(), 1, back.size(), stdout);
+  std::fflush(stdout);
+  oldSize_ = {0, 0};
 }
 
 void TerminalBackend::Shutdown(const TextScreen& lastScreen) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -48,6 +49,10 @@ class TerminalBackend final : public Backend {
 
   bool Start();
   void Stop();
+  // A terminal smaller than the screen is asked to grow at the start; one that did gets its
+  // old size back at the end.
+  void AskForRoom();
+  void GiveSizeBack();
   void Pump();
   [[noreturn]] void HangUp();
   // Repaints after a resize; true when the terminal is now too small for the screen.
@@ -60,6 +65,10 @@ class TerminalBackend final : public Backend {
   void ProbeGraphics();
   void DrawGraphics();
   void DrawCells(CellForm form);
+  // A sixel or kitty picture of the given size, with its texts as characters when shrunk.
+  void DrawPixelPicture(ImageSize size);
+  // Every cell of the terminal black, as the graphics screen is around its picture.
+  void PaintBlack();
   void WriteRaw(const std::string& bytes);
 
   State state_ = State::kNotStarted;
@@ -88,6 +97,11 @@ class TerminalBackend final : public Backend {
   bool graphicsDrawn_ = false;
   // What the terminal shows of a picture in characters; empty when nothing is known of it.
   std::vector<TermCell> shownCells_;
+  // The texts written as characters over a shrunk pixel picture.
+  std::vector<TextCell> shownTexts_;
 
   Speaker speaker_;
+  std::pair<int, int> oldSize_{0, 0};  // rows, columns; 0 while the terminal was never resized
+  // A line for stderr once the terminal is given back (why a forced form was not used).
+  std::string exitNote_;
 };

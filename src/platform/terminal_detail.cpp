@@ -184,6 +184,30 @@ std::vector<MessageLine> TooSmallMessage(int width, int height) {
   return lines;
 }
 
+std::vector<MessageLine> TooSmallMessageWithHint(int width, int height) {
+  std::vector<MessageLine> lines = TooSmallMessage(width, height);
+  if (lines.empty()) return lines;
+  std::vector<std::string> hint;
+  Wrap("(for xterm: start it with -geometry " + std::to_string(ScreenCols) + "x" + std::to_string(ScreenRows) + ")",
+       width, hint);
+  int row = lines.back().row + 1;
+  for (std::string& text : hint) {
+    if (row >= height) break;
+    const int col = (width - static_cast<int>(text.size())) / 2;
+    lines.push_back({row++, col, std::move(text)});
+  }
+  return lines;
+}
+
+bool TakesXtermHint(std::string_view term) {
+  if (term == "xterm") return true;
+  return term.starts_with("xterm-") && term != "xterm-kitty";
+}
+
+std::string ResizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 std::string ScreenText(const TextScreen& screen) {
   auto blank = [](uint8_t ch) {
     const char32_t cp = GlyphCodePoint(ch);

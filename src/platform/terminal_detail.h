@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen.h"
@@ -75,6 +76,16 @@ struct MessageLine {
   std::string text;
 };
 std::vector<MessageLine> TooSmallMessage(int width, int height);
+// The message with how to fix it below it, on the rows that are left: a terminal that
+// opens one row short is common, and the message should not leave the user guessing.
+std::vector<MessageLine> TooSmallMessageWithHint(int width, int height);
+
+// Whether the hint above is the one for this terminal type ($TERM): xterm's own types, not
+// the other terminals' that begin with "xterm-" (kitty's) nor multiplexers'.
+bool TakesXtermHint(std::string_view term);
+
+// The request to resize the text area to rows x columns (CSI 8 ; rows ; columns t).
+std::string ResizeRequest(int rows, int columns);
 
 // The rows of the screen that hold visible text, trailing blanks cut, each ending in "\n",
 // glyphs in UTF-8: what a program that never switched the screen leaves on the terminal.

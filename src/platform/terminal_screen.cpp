@@ -45,22 +45,34 @@ void TerminalBackend::ProbeGraphics() {
     reply = AskTerminal([this](const std::string& bytes) { WriteRaw(bytes); });
     keys_.KeepTypedAhead(reply.rest);
   }
-  protocol_ = ChooseProtocol(graphicsOption_, reply, utf8_);
+  protocol_ = ShowableProtocol(ChooseProtocol(graphicsOption_, reply, utf8_), utf8_, &exitNote_);
   pixels_.width = reply.pixelWidth;
   pixels_.height = reply.pixelHeight;
   pixels_.sixelMaxWidth = reply.sixelMaxWidth;
   pixels_.sixelMaxHeight = reply.sixelMaxHeight;
-  if (pixels_.width == 0 || pixels_.height == 0) ReadPixelSize();
+  if (pixels_.width == 0 || pixels_.height == 0) {
+    ReadPixelSize();
+  } else {
+    pixels_.rows = getmaxy(stdscr);
+    pixels_.columns = getmaxx(stdscr);
+  }
   if (*protocol_ == GraphicsProtocol::Sixel) sixel_ = std::make_unique<SixelEncoder>();
 }
 
 void TerminalBackend::ReadPixelSize() {
-  // Not every terminal fills in the pixel size; a known size is kept then.
+  // Not every terminal fills in the pixel size; then the cells keep the size they had, and
+  // the text area is as many of them as the terminal now has.
+  const int rows = getmaxy(stdscr), columns = getmaxx(stdscr);
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
     pixels_.width = ws.ws_xpixel;
     pixels_.height = ws.ws_ypixel;
+  } else if (pixels_.rows > 0 && pixels_.columns > 0) {
+    pixels_.width = pixels_.width / pixels_.columns * columns;
+    pixels_.height = pixels_.height / pixels_.rows * rows;
   }
+  pixels_.rows = rows;
+  pixels_.columns = columns;
 }
 
 void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
@@ -75,19 +87,46 @@ void TerminalBackend::PresentGraphics(const Framebuffer& fb) {
     return;
   }
   if (graphics_ == nullptr) {
-    // The picture may not cover the whole terminal; around it the screen is black, as the
-    // graphics screen is, not the terminal's own background.
     curs_set(0);
-    int height = 0, width = 0;
-    getmaxyx(stdscr, height, width);
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) PutCell(row, col, Cell{' ', Black << 4 | Black});
-    wnoutrefresh(stdscr);
-    doupdate();
+    PaintBlack();
   }
   graphics_ = &fb;
   graphicsDrawn_ = false;
   if (!tooSmall_) DrawGraphics();
+}
+
+void TerminalBackend::PaintBlack() {
+  // The picture may not cover the whole terminal; around it the screen is black, as the
+  // graphics screen is, not the terminal's own background. Kitty's picture lies below the
+  // cells that have a background of their own, so there the cells keep the terminal's
+  // default colours (black unless the user chose otherwise).
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  const bool kitty = protocol_ == GraphicsProtocol::Kitty;
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      if (kitty) mvwaddch(stdscr, row, col, ' ');
+      else PutCell(row, col, Cell{' ', Black << 4 | Black});
+    }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::DrawPixelPicture(ImageSize size) {
+  // The cells of the frame before that no text takes now are blanked first (the kitty
+  // picture lies below them, it would not cover them), then the picture, then this frame's
+  // texts over it.
+  std::vector<TextCell> texts = PictureTextCells(graphics_->Layer(), size, pixels_);
+  const std::string picture = *protocol_ == GraphicsProtocol::Sixel ? SixelScreenBytes(*sixel_, *graphics_, pixels_)
+                                                                    : KittyScreenBytes(*graphics_, pixels_, texts);
+  std::vector<TextCell> gone;
+  for (const TextCell& old : shownTexts_) {
+    const bool kept = std::any_of(texts.begin(), texts.end(),
+                                  [&old](const TextCell& t) { return t.row == old.row && t.col == old.col; });
+    if (!kept) gone.push_back(old);
+  }
+  WriteRaw(BlankCellBytes(gone) + picture + TextCellBytes(texts, utf8_));
+  shownTexts_ = std::move(texts);
 }
 
 void TerminalBackend::DrawCells(CellForm form) {
@@ -121,11 +160,10 @@ void TerminalBackend::DrawGraphics() {
       DrawCells(CellForm::Ascii);
       break;
     case GraphicsProtocol::Sixel:
-      pixels_.rows = getmaxy(stdscr);
-      WriteRaw(SixelScreenBytes(*sixel_, fb, pixels_));
+      DrawPixelPicture(SixelPictureSize(pixels_));
       break;
     case GraphicsProtocol::Kitty:
-      WriteRaw(KittyScreenBytes(fb, pixels_));
+      DrawPixelPicture(KittyPictureSize(pixels_));
       break;
   }
   graphicsVersion_ = fb.Version();
@@ -137,6 +175,7 @@ void TerminalBackend::LeaveGraphics() {
   if (graphics_ == nullptr || state_ != State::kRunning) return;
   graphics_ = nullptr;
   shownCells_.clear();
+  shownTexts_.clear();
   if (protocol_ == GraphicsProtocol::Kitty) WriteRaw(KittyLeaveBytes());
   if (protocol_ == GraphicsProtocol::Sixel) WriteRaw(SixelLeaveBytes());
   // The text screen comes back whole: nothing of the picture may be left on it.
@@ -191,7 +230,9 @@ void TerminalBackend::DrawFrame() {
 void TerminalBackend::DrawTooSmall(int width, int height) {
   werase(stdscr);
   int cursorRow = 0, cursorCol = 0;
-  for (const auto& line : terminal_detail::TooSmallMessage(width, height)) {
+  const bool hint = terminal_detail::TakesXtermHint(termname() != nullptr ? termname() : "");
+  for (const auto& line : hint ? terminal_detail::TooSmallMessageWithHint(width, height)
+                               : terminal_detail::TooSmallMessage(width, height)) {
     mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
     cursorRow = line.row;
     cursorCol = std::min(line.col + static_cast<int>(line.text.size()), width - 1);
@@ -213,10 +254,12 @@ bool TerminalBackend::Resized() {
   }
   werase(stdscr);
   shownValid_ = false;
+  if (protocol_) ReadPixelSize();
   if (graphics_ != nullptr) {
     graphicsDrawn_ = false;
     shownCells_.clear();
-    ReadPixelSize();
+    shownTexts_.clear();
+    PaintBlack();
     DrawGraphics();
   } else if (haveFrame_) {
     DrawFrame();

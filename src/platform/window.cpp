@@ -1,6 +1,7 @@
 // The window: SDL2 video for the screen and the keyboard, SDL2 audio for the speaker. The
-// picture is put together in memory, one 0xRRGGBB pixel per screen pixel, and scaled to the
-// window by the renderer with nearest-neighbour sampling, so cells stay sharp at any size.
+// picture is put together in memory, one 0xRRGGBB pixel per screen pixel, and scaled into the
+// window's surface with nearest-neighbour sampling, so cells stay sharp at any size. Only
+// what changed goes to the display: a blinking cursor sends its own cell, not the window.
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string_view>
 
@@ -30,14 +32,25 @@ constexpr int64_t kBlinkHalfMicros = 266667;
 // A text cursor is the bottom two rows of its cell, in the cell's text colour.
 constexpr int kCursorFirstRow = cell_font::kHeight - 2;
 
+// Where a picture of width x height goes in a window of windowWidth x windowHeight: as
+// large as it fits with its shape kept, in the middle.
+SDL_Rect Letterbox(int width, int height, int windowWidth, int windowHeight) {
+  int w = windowWidth, h = static_cast<int>(static_cast<int64_t>(windowWidth) * height / width);
+  if (h > windowHeight) {
+    h = windowHeight;
+    w = static_cast<int>(static_cast<int64_t>(windowHeight) * width / height);
+  }
+  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
 int64_t Micros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 template <typename T>
 using SdlPtr = std::unique_ptr<T, WindowDeleter>;
@@ -84,12 +97,16 @@ class WindowBackend final : public Backend {
   // Redraws the text screen when the cursor's blink phase has changed.
   void Blink();
   void Compose();
-  void Show();
+  void PaintTextCell(int row, int col, bool cursorOn);
+  int ShownHeight() const { return graphics_ != nullptr ? Framebuffer::Height : kTextHeight; }
+  // The window pixels `area` (inside `box`, where the screen of 640 x height is shown) from
+  // the frame.
+  void PaintScaled(SDL_Surface& surface, const SDL_Rect& box, const SDL_Rect& area, int height);
+  // Puts the frame on the window; only the rectangle `changed` of it is new, when given.
+  void Show(const SDL_Rect* changed = nullptr);
 
   bool open_ = false, everShown_ = false;
   SdlPtr<SDL_Window> window_;
-  SdlPtr<SDL_Renderer> renderer_;
-  SdlPtr<SDL_Texture> texture_;
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(Framebuffer::Width * Framebuffer::Height, 0);
   std::array<cell_font::GlyphRows, 256> glyphs_{};
 
@@ -109,7 +126,9 @@ class WindowBackend final : public Backend {
 bool WindowBackend::Open(std::string& error) {
   // Ctrl-C in the terminal that started the window ends the program as usual.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture is scaled in memory; the display's own framebuffer takes just the changed
+  // pixels, where one drawn through OpenGL would draw the whole window at every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("veldmark: cannot open a window: ") + SDL_GetError();
     return false;
@@ -132,11 +151,7 @@ bool WindowBackend::Open(std::string& error) {
   window_.reset(SDL_CreateWindow("VELDMARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  Framebuffer::Width * scale, Framebuffer::Height * scale,
                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
-  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-  if (renderer_)
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     Framebuffer::Width, Framebuffer::Height));
-  if (!texture_) {
+  if (!window_ || SDL_GetWindowSurface(window_.get()) == nullptr) {
     error = std::string("veldmark: cannot open a window: ") + SDL_GetError();
     Close();
     return false;
@@ -146,8 +161,6 @@ bool WindowBackend::Open(std::string& error) {
 }
 
 void WindowBackend::Close() {
-  texture_.reset();
-  renderer_.reset();
   window_.reset();
   if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   open_ = false;
@@ -161,37 +174,69 @@ void WindowBackend::Compose() {
     return;
   }
   const bool cursorOn = CursorPhaseOn();
-  for (int row = 0; row < ScreenRows; ++row) {
-    for (int col = 0; col < ScreenCols; ++col) {
-      const Cell cell = cells_[static_cast<size_t>(row * ScreenCols + col)];
-      const cell_font::GlyphRows& g = glyphs_[cell.ch];
-      const uint32_t fg = kVgaPalette[cell.attr & 15], bg = kVgaPalette[cell.attr >> 4];
-      const bool cursorHere = cursorOn && col == cursorCol_ - 1 && row == cursorRow_ - 1;
-      cell_font::PaintCell(frame_, kTextWidth, col * cell_font::kWidth, row * cell_font::kHeight, g, fg, bg,
-                           cursorHere ? kCursorFirstRow : cell_font::kHeight);
-    }
-  }
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int col = 0; col < ScreenCols; ++col) PaintTextCell(row, col, cursorOn);
   cursorDrawn_ = cursorOn;
 }
 
-void WindowBackend::Show() {
-  if (!texture_) return;
-  const int height = graphics_ != nullptr ? Framebuffer::Height : kTextHeight;
-  const SDL_Rect area{0, 0, Framebuffer::Width, height};
-  SDL_UpdateTexture(texture_.get(), &area, frame_.data(), Framebuffer::Width * static_cast<int>(sizeof(uint32_t)));
-  SDL_RenderSetLogicalSize(renderer_.get(), Framebuffer::Width, height);
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
-  SDL_RenderPresent(renderer_.get());
+void WindowBackend::PaintTextCell(int row, int col, bool cursorOn) {
+  const Cell cell = cells_[static_cast<size_t>(row * ScreenCols + col)];
+  const cell_font::GlyphRows& g = glyphs_[cell.ch];
+  const uint32_t fg = kVgaPalette[cell.attr & 15], bg = kVgaPalette[cell.attr >> 4];
+  const bool cursorHere = cursorOn && col == cursorCol_ - 1 && row == cursorRow_ - 1;
+  cell_font::PaintCell(frame_, kTextWidth, col * cell_font::kWidth, row * cell_font::kHeight, g, fg, bg,
+                       cursorHere ? kCursorFirstRow : cell_font::kHeight);
+}
+
+void WindowBackend::Show(const SDL_Rect* changed) {
+  if (!window_) return;
+  // Asked for each time: a resize makes the window a new surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return;
+  const int height = ShownHeight();
+  const SDL_Rect box = Letterbox(Framebuffer::Width, height, surface->w, surface->h);
+  SDL_Rect area = box;
+  if (changed != nullptr) {
+    // The window pixels whose screen pixel lies in the changed rectangle.
+    const int left = CeilDiv(changed->x * box.w, Framebuffer::Width);
+    const int top = CeilDiv(changed->y * box.h, height);
+    area = {box.x + left, box.y + top, CeilDiv((changed->x + changed->w) * box.w, Framebuffer::Width) - left,
+            CeilDiv((changed->y + changed->h) * box.h, height) - top};
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (changed == nullptr) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  PaintScaled(*surface, box, area, height);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (changed == nullptr) SDL_UpdateWindowSurface(window_.get());
+  else SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
   if (!everShown_) {
     SDL_ShowWindow(window_.get());
     everShown_ = true;
   }
 }
 
+void WindowBackend::PaintScaled(SDL_Surface& surface, const SDL_Rect& box, const SDL_Rect& area, int height) {
+  const int bytes = surface.format->BytesPerPixel;
+  uint32_t lastRgb = 0, lastMapped = SDL_MapRGB(surface.format, 0, 0, 0);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const int sy = (y - box.y) * height / box.h;
+    auto* row = static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
+    const uint32_t* from = frame_.data() + static_cast<size_t>(sy) * Framebuffer::Width;
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const uint32_t rgb = from[(x - box.x) * Framebuffer::Width / box.w];
+      if (rgb != lastRgb) {
+        lastRgb = rgb;
+        lastMapped = SDL_MapRGB(surface.format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                                static_cast<Uint8>(rgb));
+      }
+      // The surface's pixels are in the machine's byte order, the value's low bytes first.
+      std::memcpy(row + static_cast<ptrdiff_t>(x) * bytes, &lastMapped, static_cast<size_t>(bytes));
+    }
+  }
+}
+
 void WindowBackend::Present(const TextScreen& screen) {
-  if (!texture_ || graphics_ != nullptr) return;
+  if (!window_ || graphics_ != nullptr) return;
   if (haveText_ && &screen == lastScreen_ && screen.Version() == lastVersion_ && cursorDrawn_ == CursorPhaseOn())
     return;
   for (int row = 1; row <= ScreenRows; ++row)
@@ -206,7 +251,7 @@ void WindowBackend::Present(const TextScreen& screen) {
 }
 
 void WindowBackend::PresentGraphics(const Framebuffer& fb) {
-  if (!texture_) return;
+  if (!window_) return;
   if (graphics_ == &fb && fb.Version() == graphicsVersion_) return;
   graphics_ = &fb;
   Compose();
@@ -222,8 +267,14 @@ void WindowBackend::LeaveGraphics() {
 
 void WindowBackend::Blink() {
   if (graphics_ != nullptr || !haveText_ || cursorDrawn_ == CursorPhaseOn()) return;
-  Compose();
-  Show();
+  // Only the cursor's cell changes: painting and uploading the whole screen four times a
+  // second kept an idle window busy.
+  cursorDrawn_ = CursorPhaseOn();
+  const int row = cursorRow_ - 1, col = cursorCol_ - 1;
+  if (row < 0 || row >= ScreenRows || col < 0 || col >= ScreenCols) return;
+  PaintTextCell(row, col, cursorDrawn_);
+  const SDL_Rect cell{col * cell_font::kWidth, row * cell_font::kHeight, cell_font::kWidth, cell_font::kHeight};
+  Show(&cell);
 }
 
 void WindowBackend::Pump(int timeoutMs) {
@@ -386,22 +437,31 @@ void WindowBackend::Shutdown(const TextScreen& lastScreen) {
 
 WindowPicture WindowBackend::Picture() {
   WindowPicture picture;
-  if (!texture_) return picture;
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+  if (surface == nullptr) return picture;
   picture.width = Framebuffer::Width;
-  picture.height = graphics_ != nullptr ? Framebuffer::Height : kTextHeight;
-  // Drawn once more into a texture of the screen's own size and read back from there, so the
-  // picture does not depend on the window's size.
-  SdlPtr<SDL_Texture> target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                                picture.width, picture.height));
-  if (!target || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) return {};
-  const SDL_Rect area{0, 0, picture.width, picture.height};
-  SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
+  picture.height = ShownHeight();
+  // Each screen pixel read from the middle of the window pixels that show it, so the picture
+  // does not depend on the window's size.
+  const SDL_Rect box = Letterbox(picture.width, picture.height, surface->w, surface->h);
+  if (box.w <= 0 || box.h <= 0) return {};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+  const int bytes = surface->format->BytesPerPixel;
   picture.pixels.resize(static_cast<size_t>(picture.width * picture.height));
-  const int status = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
-                                          picture.width * static_cast<int>(sizeof(uint32_t)));
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  if (status != 0) return {};
-  for (uint32_t& p : picture.pixels) p &= 0xFFFFFF;
+  for (int y = 0; y < picture.height; ++y) {
+    const int wy = box.y + (2 * y + 1) * box.h / (2 * picture.height);
+    for (int x = 0; x < picture.width; ++x) {
+      const int wx = box.x + (2 * x + 1) * box.w / (2 * picture.width);
+      uint32_t value = 0;
+      std::memcpy(&value, static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch +
+                              static_cast<ptrdiff_t>(wx) * bytes,
+                  static_cast<size_t>(bytes));
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(value, surface->format, &r, &g, &b);
+      picture.pixels[static_cast<size_t>(y * picture.width + x)] = static_cast<uint32_t>(r) << 16 | g << 8 | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return picture;
 }
 

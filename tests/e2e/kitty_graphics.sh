@@ -13,6 +13,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # The blue of the menu bar: kitty is given the VGA blue for it. Its other colours stay its
 # own, so that the text screen's light cyan is not the picture's.
 TERM_BLUE='#0000AA'
+# Its bright yellow and light cyan, for the texts of a shrunk picture.
+TERM_YELLOW='#FFFD00' TERM_CYAN='#14FFFF'
 
 # Starts kitty with COLS x ROWS cells in a pinned font, no padding and no configuration of
 # the machine; sets WIN and AREA ("W H X Y").

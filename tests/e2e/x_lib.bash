@@ -49,6 +49,12 @@ fail() {
   exit 1
 }
 
+# Pixels of the screen's colour $1 in region $2, drawn either in the picture (the VGA colour)
+# or as a character of a shrunk picture's texts, in the terminal's own colour $3.
+count_text() {
+  echo $(($(count "$1" "$2") + $(count "$3" "$2")))
+}
+
 # Waits up to 10 s for the one window of class $1; prints its id.
 x_window() {
   local _ id
@@ -148,7 +154,9 @@ PY
 # Checks the graph view of GAUSS.VLM (axes on) at the place worked out for a text area of
 # "W H X Y" (less SPARE pixels): the light cyan zero line across the whole picture width and
 # nowhere below the picture, the yellow name in the header, the readout at the bottom; gives
-# up after 10 s. The light cyan of the zero line comes as #55FFFF (kitty) or #54FFFF (sixel).
+# up after 10 s. The light cyan of the zero line comes as #55FFFF (kitty) or #54FFFF (sixel);
+# the texts of a shrunk picture come in the terminal's own yellow and light cyan, TERM_YELLOW
+# and TERM_CYAN.
 x_expect_view() {
   local w=$1 h=$2 x=$3 y=$4 spare=$5 pw ph base top bottom left right rtop rbottom ok=0 _
   local layout
@@ -159,14 +167,15 @@ x_expect_view() {
   for _ in $(seq 50); do
     shot
     if [ "$(count '#55FFFF' "${pw}x3+$x+$((y + base - 1))")" -gt $((pw * 9 / 10)) ] &&
-      [ "$(count '#FFFF55' "$((right - left + 1))x$((bottom - top + 3))+$((x + left))+$((y + top))")" -gt 8 ]; then
+      [ "$(count_text '#FFFF55' "$((right - left + 1))x$((bottom - top + 3))+$((x + left))+$((y + top))" \
+        "$TERM_YELLOW")" -gt 8 ]; then
       ok=1
       break
     fi
     sleep 0.2
   done
   [ $ok = 1 ] || fail "the graph view did not show its header and zero line where a ${pw}x${ph} picture puts them"
-  [ "$(count '#55FFFF' "$((pw / 2))x$((rbottom - rtop + 3))+$x+$((y + rtop - 1))")" -gt 8 ] ||
+  [ "$(count_text '#55FFFF' "$((pw / 2))x$((rbottom - rtop + 3))+$x+$((y + rtop - 1))" "$TERM_CYAN")" -gt 8 ] ||
     fail "no readout at the bottom of the picture: it is cut"
   if [ $((w - pw)) -gt 4 ]; then
     [ "$(count '#55FFFF' "$((w - pw - 2))x$h+$((x + pw + 2))+$y")" -lt 5 ] || fail "the picture is wider than ${pw}"

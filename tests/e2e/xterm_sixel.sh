@@ -14,6 +14,8 @@ command -v xterm >/dev/null || { echo "FAIL: xterm is not installed"; exit 1; }
 
 # The blue of xterm's own palette (the text screen is drawn in the terminal's colours).
 TERM_BLUE='#0000EE'
+# Its bright yellow and light cyan, for the texts of a shrunk picture.
+TERM_YELLOW='#FFFF00' TERM_CYAN='#00FFFF'
 
 # Starts xterm with COLSxROWS cells in a pinned font, and any further resources; sets WIN and
 # AREA ("W H X Y").

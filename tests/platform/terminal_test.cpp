@@ -593,3 +593,33 @@ TEST(TerminalBackend, TooSmallWhileBusyThenBigAgain) {
 }
 
 }  // namespace
+
+TEST(TerminalTooSmall, TheHintComesBelowTheMessageOnTheRowsLeft) {
+  const std::string hint = "(for xterm: start it with -geometry 80x25)";  // 42 characters
+  const auto lines = TooSmallMessageWithHint(80, 24);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "Please make the terminal at least 80 x 25 (it is now 80 x 24)");
+  EXPECT_EQ(lines[0].row, 11);  // (24 - 1) / 2
+  EXPECT_EQ(lines[1].text, hint);
+  EXPECT_EQ(lines[1].row, 12);
+  EXPECT_EQ(lines[1].col, 19);  // (80 - 42) / 2
+  // No row left below the message: the message alone.
+  EXPECT_EQ(TooSmallMessageWithHint(100, 1).size(), 1u);
+  // Narrow: the hint wraps, and every line stays inside the terminal.
+  for (int w = 1; w <= 90; ++w)
+    for (int h = 1; h <= 26; ++h)
+      for (const auto& l : TooSmallMessageWithHint(w, h)) {
+        const int len = static_cast<int>(l.text.size());
+        ASSERT_TRUE(len >= 1 && l.col >= 0 && l.col + len <= w && l.row >= 0 && l.row < h) << w << "x" << h;
+      }
+}
+
+TEST(TerminalTooSmall, ResizeRequestAsksForRowsThenColumns) {
+  EXPECT_EQ(ResizeRequest(25, 80), "\x1b[8;25;80t");
+  EXPECT_EQ(ResizeRequest(24, 132), "\x1b[8;24;132t");
+}
+
+TEST(TerminalTooSmall, TheXtermHintGoesToXtermsOnly) {
+  for (const char* term : {"xterm", "xterm-256color", "xterm-16color"}) EXPECT_TRUE(TakesXtermHint(term)) << term;
+  for (const char* term : {"xterm-kitty", "screen", "tmux-256color", "linux", ""}) EXPECT_FALSE(TakesXtermHint(term)) << term;
+}
