@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -106,6 +107,34 @@ TEST(FindPeaks, TheLinesStandAtTheLeftWhereTheyHideNoneOfTheRangesData) {
   v.View("{Down}p0{Enter}420{Enter}");  // zoom Y 0.125: the top at row 293
   EXPECT_EQ(v.TextAt(10, 100), "Peaks : 1");
   EXPECT_TRUE(v.TextsAt(384, 100).empty());
+}
+
+TEST(FindPeaks, TenPeaksAreCountedAndTheEightMostSignificantListedByChannel) {
+  // Heights 100, 200, ..., 1000 at channels 20, 60, ..., 380, sigma 3, on a background of 20.
+  std::vector<std::pair<int, int>> points;
+  for (int x = 0; x < 400; ++x) {
+    double y = 20;
+    for (int k = 0; k < 10; ++k) y += 100 * (k + 1) * std::exp(-0.5 * std::pow((x - 20 - 40 * k) / 3.0, 2));
+    points.emplace_back(x, static_cast<int>(std::lround(y)));
+  }
+  ViewerRun v;
+  v.SetPoints(points);
+  v.p.Settings.ZoomY = 0.1;
+  v.View("p{Enter}{Enter}");
+  const int column = v.TextsAt(10, 100).empty() ? 384 : 10;
+  EXPECT_EQ(v.TextAt(column, 100), "Peaks : 10");
+  for (int k = 0; k < 8; ++k) {
+    const std::string line = v.TextAt(column, 120 + 16 * k);
+    ASSERT_EQ(line.rfind("chn. ", 0), 0u) << k << ": " << line;
+    EXPECT_NEAR(std::stod(line.substr(5)), 100 + 40 * k, 0.5) << line;  // the two lowest left out
+  }
+  EXPECT_EQ(v.TextAt(column, 120 + 16 * 8), "Use as function (Y/N) ? :");
+
+  ViewerRun used;
+  used.SetPoints(points);
+  used.View("p{Enter}{Enter}y");
+  EXPECT_EQ(Selection(used.p.Model), "6+6+6+6+3");  // the four highest
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(used.p.Model.ParameterTable[3 * k + 2], 260 + 40 * k, 0.5) << k;
 }
 
 TEST(FindPeaks, AnyAnswerButYChangesNothing) {
