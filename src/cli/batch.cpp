@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::array<const BatchCommand*, 5> kCommands = {&InfoCommand, &IntegralCommand, &FitCommand,
-                                                      &ConvertCommand, &MontecarloCommand};
+const std::array<const BatchCommand*, 6> kCommands = {&InfoCommand,    &IntegralCommand, &FitCommand,
+                                                      &PeaksCommand,   &ConvertCommand,  &MontecarloCommand};
 
 constexpr const char* kHelpUsage = "usage: veldmark help [SUBCOMMAND]";
 

@@ -1,5 +1,5 @@
 #pragma once
-// The batch command line: veldmark info|integral|fit|convert|montecarlo|help ..., which
+// The batch command line: veldmark info|integral|fit|peaks|convert|montecarlo|help ..., which
 // works on files and writes tables instead of running the full-screen program.
 
 // The first argument names a batch command (or help).

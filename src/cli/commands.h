@@ -8,4 +8,4 @@ struct BatchCommand {
   int (*run)(int argc, char** argv);
 };
 
-extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, ConvertCommand, MontecarloCommand;
+extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, PeaksCommand, ConvertCommand, MontecarloCommand;

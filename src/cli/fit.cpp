@@ -12,12 +12,18 @@
 #include "model/formula.h"
 #include "model/function.h"
 #include "model/selection.h"
+#include "peaks/fit_start.h"
+#include "peaks/peak_search.h"
+#include "peaks/start_function.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--energy] [--format tsv|table|json] FILE...";
+    "[--weights pearson|none] [--guess] [--energy] [--format tsv|table|json] FILE...";
+
+// The most parameters a start from the peak search takes: four Gaussians and a line.
+constexpr int kMostGuessedParameters = 3 * static_cast<int>(MostFitGaussians) + 2;
 
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
@@ -56,6 +62,15 @@ FitRequest WindowRequest(const BatchSpectrum& s, int first, int last) {
   return q;
 }
 
+// --guess: the start key P makes from the search over the points to fit, in place of the
+// model's function; the reason when the search gives none.
+std::string GuessStart(ModelState& m, const FitRequest& request) {
+  const PeakSearchResult search = SearchPeaks(request.Points());
+  if (search.status != PeakSearchStatus::Found) return "no start for --guess: " + std::string(StatusText(search.status));
+  UseFitStart(m, FitStartFromPeaks(search, request.x), request.x);
+  return {};
+}
+
 int RunFit(int argc, char** argv) {
   CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
                "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
@@ -65,7 +80,8 @@ int RunFit(int argc, char** argv) {
                "fitted over all their points. One row per file: file points x2_before x2_after, then each "
                "parameter in use and its error (empty for a fixed one); with --energy, then each parameter that "
                "is a channel (a term's centre or origin, an exponential's or Gaussian's width) and its error in "
-               "keV, by the file's energy calibration (empty when it has none).",
+               "keV, by the file's energy calibration (empty when it has none). --guess starts each file from its own "
+               "peaks instead.",
                "veldmark fit"};
   std::vector<std::string> files;
   std::string format, function, params, fix, weights = "pearson";
@@ -73,8 +89,17 @@ int RunFit(int argc, char** argv) {
   bool energy = false;
   AddRangeOption(app, range);
   AddModelOptions(app, function, params);
-  app.add_flag("--energy", energy, "Add the parameters that are channels in keV (B_keV B_error_keV ...)");
-  app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
+  auto* inKeV = app.add_flag("--energy", energy, "Add the parameters that are channels in keV (B_keV B_error_keV ...)");
+  auto* held = app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
+  bool guess = false;
+  app.add_flag("--guess", guess,
+               "Start each file from the peak search over the points to fit: up to four Gaussians (the most "
+               "significant peaks) on a linear background, 6+6+...+3, as key P makes it; the function column "
+               "then says which, and the parameters it does not use are empty")
+      ->excludes(held)
+      ->excludes(app.get_option("--function"))
+      ->excludes(app.get_option("--params"))
+      ->excludes(inKeV);  // the guessed functions differ from file to file, and so would the keV columns
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
       ->check(CLI::IsMember({"pearson", "none"}));
   AddFormatOption(app, format);
@@ -87,7 +112,7 @@ int RunFit(int argc, char** argv) {
   Program& p = ws->program();
   if (const std::string e = ApplyModelFlags(p.Model, function, params); !e.empty())
     return UsageError(app, e, kUsage);
-  const int count = ParameterCount(p.Model);
+  const int count = guess ? kMostGuessedParameters : ParameterCount(p.Model);
   std::array<bool, ParameterSlots + 1> fixed{};
   if (char unknown = 0; !ReadHeldLetters(fix, count, fixed, unknown)) {
     const std::string letters = count > 0 ? std::string("A..") + ParameterLetter(count) : std::string("none");
@@ -95,6 +120,7 @@ int RunFit(int argc, char** argv) {
   }
 
   std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};
+  if (guess) columns.insert(columns.begin() + 2, "function");
   for (int k = 1; k <= count; ++k) {
     columns.push_back(std::string(1, ParameterLetter(k)));
     columns.push_back(std::string(1, ParameterLetter(k)) + "_error");
@@ -109,11 +135,20 @@ int RunFit(int argc, char** argv) {
     FitRequest request = WindowRequest(s, range[0], range[1]);
     request.weights = w;
     request.fixed = fixed;
-    const FitResult r = FitModel(p.Model, request);
+    ModelState start = p.Model;
+    if (guess)
+      if (std::string reason = GuessStart(start, request); !reason.empty()) return reason;
+    const FitResult r = FitModel(start, request);
     if (r.outcome != FitOutcome::Fitted) return FailureReason(r);
-    cells.insert(cells.end(), {IntCell(r.points), RealCell(r.x2Before), RealCell(r.x2After)});
+    cells.push_back(IntCell(r.points));
+    if (guess) cells.push_back(TextCell(start.FunctionSelection.substr(0, static_cast<size_t>(start.SelectionLength))));
+    cells.insert(cells.end(), {RealCell(r.x2Before), RealCell(r.x2After)});
     for (int k = 1; k <= count; ++k) {
       const auto j = static_cast<size_t>(k);
+      if (k > r.parameterCount) {
+        cells.insert(cells.end(), {EmptyCell(), EmptyCell()});
+        continue;
+      }
       cells.push_back(RealCell(r.parameters[j]));
       cells.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
     }

@@ -1,6 +1,7 @@
 #include "cli/workspace.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/numbers.h"
 #include "files/config.h"
@@ -54,22 +55,36 @@ void FileFailures::Note(std::string_view file, std::string_view text) {
 
 int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row) {
+  return WriteSpectrumRows(files, format, std::move(columns), [&row](const BatchSpectrum& s, SpectrumRows& out) {
+    out.rows.resize(1);
+    return row(s, out.rows[0]);
+  });
+}
+
+int WriteSpectrumRows(const std::vector<std::string>& files, const std::string& format,
+                      std::vector<std::string> columns, const SpectrumRowsOf& rows) {
   TableWriter table(stdout, ChooseTableFormat(format, stdout), std::move(columns));
   ProgressBar bar(static_cast<int64_t>(files.size()));
   FileFailures failures(&bar);
   BatchSpectrum s;
+  SpectrumRows out;
   std::vector<TableCell> cells;
   for (size_t i = 0; i < files.size(); ++i) {
     bar.Update(static_cast<int64_t>(i));
+    out.rows.clear();
+    out.note.clear();
     std::string reason = ReadBatchSpectrum(files[i], s);
-    if (reason.empty()) {
-      cells.assign(1, TextCell(files[i]));
-      reason = row(s, cells);
-    }
-    if (reason.empty())
-      table.Row(cells);
-    else
+    if (reason.empty()) reason = rows(s, out);
+    if (!reason.empty()) {
       failures.Fail(files[i], reason);
+      continue;
+    }
+    for (const std::vector<TableCell>& row : out.rows) {
+      cells.assign(1, TextCell(files[i]));
+      cells.insert(cells.end(), row.begin(), row.end());
+      table.Row(cells);
+    }
+    if (!out.note.empty()) failures.Note(files[i], out.note);
   }
   bar.Clear();
   if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);

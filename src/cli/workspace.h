@@ -54,3 +54,14 @@ class FileFailures {
 using SpectrumRow = std::function<std::string(const BatchSpectrum& s, std::vector<TableCell>& cells)>;
 int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row);
+
+// What a command that writes any number of rows for a file (none too) makes of one: each row
+// holds the cells after the file's; note, when not empty, is said on stderr without failing.
+struct SpectrumRows {
+  std::vector<std::vector<TableCell>> rows;
+  std::string note;
+};
+// The same run for such a command; rows returns why the file gives none, or empty.
+using SpectrumRowsOf = std::function<std::string(const BatchSpectrum& s, SpectrumRows& out)>;
+int WriteSpectrumRows(const std::vector<std::string>& files, const std::string& format,
+                      std::vector<std::string> columns, const SpectrumRowsOf& rows);

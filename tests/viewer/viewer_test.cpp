@@ -316,7 +316,7 @@ TEST(ViewerKeys, HelpListsTheKeysUntilTheNextKeyWhichThenActsOnAFreshPicture) {
       {0, "Q,A =  Up-Down"},     {1, "Z,X = Zoom x"},   {2, "G   = Goto to"},
       {3, "S   = Switch graph"}, {4, "F   = Function"}, {6, "I    = Integrate"},
       {7, "C   = X^2 Reduced"},  {8, "E   = Error"},    {9, "M   = Maximum-minimum"},
-      {10, "L   = Least squares fit"}};
+      {10, "L   = Least squares fit"}, {11, "P   = Peaks"}};
   for (const auto& [k, text] : lines) EXPECT_EQ(v.TextAt(384, 72 + 18 * k), text) << k;
   EXPECT_TRUE(v.TextsAt(384, 72 + 18 * 5).empty());
   EXPECT_EQ(v.s.backend.pauses.size(), 1u);  // 10 x DelayUnit before the wait
