@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::array<const BatchCommand*, 5> kCommands = {&InfoCommand, &IntegralCommand, &FitCommand,
+const std::array<const BatchCommand*, 6> kCommands = {&InfoCommand, &IntegralCommand, &FitCommand, &PlotCommand,
                                                       &ConvertCommand, &MontecarloCommand};
 
 constexpr const char* kHelpUsage = "usage: veldmark help [SUBCOMMAND]";

@@ -8,4 +8,5 @@ struct BatchCommand {
   int (*run)(int argc, char** argv);
 };
 
-extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, ConvertCommand, MontecarloCommand;
+extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, PlotCommand, ConvertCommand,
+    MontecarloCommand;
