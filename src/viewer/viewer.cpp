@@ -14,6 +14,7 @@
 #include "viewer/chi_square.h"
 #include "viewer/fit_command.h"
 #include "viewer/measures.h"
+#include "viewer/picture_command.h"
 #include "viewer/view_mapping.h"
 #include "viewer/view_picture.h"
 
@@ -85,6 +86,7 @@ void ActOnViewerKey(Program& p, uint8_t key) {
     case 'C': MeasureChiSquare(p); break;
     case 'E': MeasureError(p); break;
     case 'L': FitFunction(p); break;
+    case 'W': WritePicture(p); break;
     case 'H': ShowKeyHelp(p); break;
     default: break;  // any other key only makes the next pass
   }
@@ -96,11 +98,11 @@ void ShowKeyHelp(Program& p) {
   const int hx = RoundToInt16(0.6 * s.GraphWidth), hy = RoundToInt16(0.15 * s.GraphHeight);
   const int d = RoundToInt16(s.GraphHeight / 26.0);
   // Line 5 stays empty, between the view keys and the measurements; the fit's line below the
-  // measurements makes the list one line longer than the blanked bar was for ten.
+  // measurements and the picture's line make the list longer than the blanked bar was for ten.
   static constexpr const char* kLines[] = {
       "Q,A =  Up-Down", "Z,X = Zoom x",     "G   = Goto to",     "S   = Switch graph", "F   = Function",
       "",               "I    = Integrate", "C   = X^2 Reduced", "E   = Error",        "M   = Maximum-minimum",
-      "L   = Least squares fit"};
+      "L   = Least squares fit", "W   = Write picture"};
   constexpr int kCount = static_cast<int>(std::size(kLines));
   g.Bar(hx - 10, hy, hx + 220, hy + 190 + (kCount - 10) * d);
   for (int k = 0; k < kCount; ++k)
