@@ -1,4 +1,5 @@
 // veldmark plot FILE... --out OUT.{png,svg,pdf}: a picture of each spectrum for a report.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -46,7 +47,10 @@ std::string ValueWithError(double value, double error) {
   int exponent = static_cast<int>(std::floor(std::log10(error)));
   const double leading = error / std::pow(10.0, exponent - 2);
   int digits = leading < 354.5 ? 2 : 1;
-  if (leading >= 949.5) digits = 2, ++exponent;
+  if (leading >= 949.5) {  // rounds up to 1000: two digits of the next power
+    digits = 2;
+    ++exponent;
+  }
   const int place = exponent - digits + 1;  // decimal exponent of the last digit kept
   const int decimals = std::max(0, -place);
   const double unit = std::pow(10.0, place);
