@@ -21,6 +21,12 @@
 #include "program.h"
 #include "shell/program_run.h"
 
+// fontconfig keeps its configuration and the patterns of cairo's font faces (the plots'
+// DejaVu Sans) for the whole run, linked by offsets, so the leak checker of the sanitizer
+// builds takes them for lost at exit; it is told to pass them by, and only them. Without a
+// sanitizer nothing calls this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Options {

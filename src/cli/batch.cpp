@@ -9,8 +9,9 @@
 
 namespace {
 
-const std::array<const BatchCommand*, 6> kCommands = {&InfoCommand,    &IntegralCommand, &FitCommand,
-                                                      &PeaksCommand,   &ConvertCommand,  &MontecarloCommand};
+const std::array<const BatchCommand*, 7> kCommands = {&InfoCommand,    &IntegralCommand, &FitCommand,
+                                                      &PeaksCommand,   &PlotCommand,     &ConvertCommand,
+                                                      &MontecarloCommand};
 
 constexpr const char* kHelpUsage = "usage: veldmark help [SUBCOMMAND]";
 

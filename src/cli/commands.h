@@ -8,4 +8,5 @@ struct BatchCommand {
   int (*run)(int argc, char** argv);
 };
 
-extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, PeaksCommand, ConvertCommand, MontecarloCommand;
+extern const BatchCommand InfoCommand, IntegralCommand, FitCommand, PeaksCommand, PlotCommand, ConvertCommand,
+    MontecarloCommand;

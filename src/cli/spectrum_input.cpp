@@ -54,7 +54,9 @@ void TakeDetectorSpectrum(DetectorSpectrum&& from, BatchSpectrum& to) {
   to.calibration = from.calibration;
 }
 
-std::string ReadBatchSpectrum(const std::string& path, BatchSpectrum& spectrum) {
+namespace {
+
+std::string ReadAnyKind(const std::string& path, BatchSpectrum& spectrum) {
   if (auto own = ReadOwnFormat(path, spectrum)) return *own;
   if (auto detector = ReadDetectorInput(path)) {
     if (!detector->ok()) return detector->error();
@@ -68,4 +70,12 @@ std::string ReadBatchSpectrum(const std::string& path, BatchSpectrum& spectrum) 
   if (!read.ok()) return "no spectrum of a known kind: " + read.error();
   TakeDetectorSpectrum(std::move(read.spectrum()), spectrum);
   return {};
+}
+
+}  // namespace
+
+std::string ReadBatchSpectrum(const std::string& path, BatchSpectrum& spectrum) {
+  std::string reason = ReadAnyKind(path, spectrum);
+  spectrum.path = path;
+  return reason;
 }

@@ -9,6 +9,7 @@
 #include "spectrum/spectrum.h"
 
 struct BatchSpectrum {
+  std::string path;           // the file's name as it was given
   std::string format;         // "veldmark", or the detector format's name ("IAEA SPE", ...)
   std::vector<double> x, y;   // channels and counts, in the file's order
   std::optional<double> liveTime, realTime;  // seconds

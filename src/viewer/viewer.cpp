@@ -15,6 +15,7 @@
 #include "viewer/fit_command.h"
 #include "viewer/measures.h"
 #include "viewer/peaks_command.h"
+#include "viewer/picture_command.h"
 #include "viewer/view_mapping.h"
 #include "viewer/view_picture.h"
 
@@ -87,6 +88,7 @@ void ActOnViewerKey(Program& p, uint8_t key) {
     case 'E': MeasureError(p); break;
     case 'L': FitFunction(p); break;
     case 'P': FindPeaks(p); break;
+    case 'W': WritePicture(p); break;
     case 'H': ShowKeyHelp(p); break;
     default: break;  // any other key only makes the next pass
   }
@@ -97,12 +99,13 @@ void ShowKeyHelp(Program& p) {
   const SettingsState& s = p.Settings;
   const int hx = RoundToInt16(0.6 * s.GraphWidth), hy = RoundToInt16(0.15 * s.GraphHeight);
   const int d = RoundToInt16(s.GraphHeight / 26.0);
-  // Line 5 stays empty, between the view keys and the measurements; the fit's line below the
-  // measurements and the peaks' after it make the list longer than the blanked bar was for ten.
+  // Line 5 stays empty, between the view keys and the measurements; the lines of the fit, the
+  // peaks and the picture below the measurements make the list longer than the blanked bar was
+  // for ten.
   static constexpr const char* kLines[] = {
       "Q,A =  Up-Down", "Z,X = Zoom x",     "G   = Goto to",     "S   = Switch graph", "F   = Function",
       "",               "I    = Integrate", "C   = X^2 Reduced", "E   = Error",        "M   = Maximum-minimum",
-      "L   = Least squares fit", "P   = Peaks"};
+      "L   = Least squares fit", "P   = Peaks", "W   = Write picture"};
   constexpr int kCount = static_cast<int>(std::size(kLines));
   g.Bar(hx - 10, hy, hx + 220, hy + 190 + (kCount - 10) * d);
   for (int k = 0; k < kCount; ++k)
