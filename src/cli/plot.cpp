@@ -155,8 +155,12 @@ class SpectrumPlot {
   }
 
   void AddPeaks(PlotRequest& request) const {
+    // Each peak is named in the x axis's own quantity: its energy on a calibrated axis.
     const PeakSearchResult found = SearchPeaks(data_.View());
-    for (const Peak& peak : found.peaks) request.peaks.push_back({peak.channel, FormatFixed(peak.channel, 1)});
+    for (const Peak& peak : found.peaks) {
+      const double named = request.calibration ? request.calibration->Energy(peak.channel) : peak.channel;
+      request.peaks.push_back({peak.channel, FormatFixed(named, 1)});
+    }
   }
 
   const PlotOptions& o_;
