@@ -1,12 +1,12 @@
 // veldmark convert [--bin N] [--out DIR] [--force] FILE...: Convert > Import (or Bin-Import)
 // of each file, with the format the detection gives.
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/run_outputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "commands/convert_files.h"
@@ -119,7 +119,7 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
 
 // One input from its path to its output: the checks, the output's name, the conversion.
 // written holds the outputs of this run so far, which a later input must not replace.
-Converted ConvertFile(const std::string& input, const Settings& s, std::set<std::string>& written,
+Converted ConvertFile(const std::string& input, const Settings& s, RunOutputs& written,
                       ProgressBar& bar, int64_t before) {
   Converted c;
   std::error_code ec;
@@ -140,17 +140,16 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
   const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
   const ConversionTarget target = s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
                                             : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
-  const std::string key = fs::weakly_canonical(target.path, ec).string();
   if (!target.error.empty()) {
     c.error = target.error;
-  } else if (written.count(key) > 0) {
+  } else if (written.Wrote(target.path)) {
     c.error = target.path + " was written from another file of this run: not replaced";
   } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
     c.error = target.path + " exists: not replaced (--force replaces it)";
   } else {
     c = ConvertOne(input, c.format, target.path, s, in, bar, before);
     c.output = target.path;
-    if (c.error.empty()) written.insert(key);
+    if (c.error.empty()) written.Add(target.path);
   }
   return c;
 }
@@ -196,7 +195,7 @@ int RunConvert(int argc, char** argv) {
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "output", "format", "points"});
   ProgressBar bar(totalBytes);
   FileFailures failures(&bar);
-  std::set<std::string> written;  // outputs of this run, which a later input must not replace
+  RunOutputs written;
   int64_t before = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& input = files[i];
