@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/run_signals.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ bool IsBatchCommand(int argc, char** argv) {
 }
 
 int RunBatchCommand(int argc, char** argv) {
+  InstallRunSignals();
   if (std::string_view(argv[1]) == "help") return Help(argc - 1, argv + 1);
   return Find(argv[1])->run(argc - 1, argv + 1);
 }
