@@ -1,5 +1,7 @@
 // veldmark montecarlo --events N ... OUT.VLM: Create > Montecarlo, saved.
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -17,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark montecarlo --events N [--function SEL] [--params A,B,...] [--bins FIRST END DIM] "
-    "[--quality Q] [--seed S] [--format tsv|table|json] OUT.VLM";
+    "[--quality Q] [--seed S] [--force] [--format tsv|table|json] OUT.VLM";
 
 // A problem line of the generator, which starts with a blank to stand in its window.
 std::string_view Trimmed(std::string_view text) {
@@ -31,13 +33,15 @@ int RunMontecarlo(int argc, char** argv) {
                "parameters, the bins and the random quality come from MOLVIRA.CFG in the current folder "
                "(without one: 6+2 with A..D = 1000, 200, 15, 50, channels 100..300, bin 1, quality 1); the "
                "flags override them. The same seed gives the same spectrum, the very one the full-screen "
-               "program started with --seed S makes at its first Montecarlo. One row: file points events "
-               "seed.",
+               "program started with --seed S makes at its first Montecarlo. An existing OUT is replaced only "
+               "with --force; - writes the spectrum on standard output instead of the row. One row: file points "
+               "events seed.",
                "veldmark montecarlo"};
   int events = 0, quality = 0;
   std::string function, params, format, out;
   std::array<int, 3> bins{};
   int64_t seed = 0;
+  bool force = false;
   app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(CLI::Range(1, MaxSingleEvents));
   AddModelOptions(app, function, params);
   auto* binsOpt = app.add_option("--bins", bins, "First channel, end channel and bin dimension")
@@ -46,8 +50,9 @@ int RunMontecarlo(int argc, char** argv) {
   auto* qualityOpt = app.add_option("--quality", quality, "Random quality, 1..5")->check(CLI::Range(1, 5));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: a new one, shown)")
                      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--force", force, "Replace an existing OUT");
   AddFormatOption(app, format);
-  app.add_option("OUT", out, "The spectrum file to write (replaced when it exists)")->required();
+  app.add_option("OUT", out, "The spectrum file to write, - for standard output")->required();
   app.footer("Example:\n  veldmark montecarlo --events 5000 --function 6+2 --params 800,150,12,20 --seed 7 run.vlm");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
@@ -74,6 +79,12 @@ int RunMontecarlo(int argc, char** argv) {
     failures.Fail(out, Trimmed(problem));
     return failures.Status();
   }
+  const bool toStdout = out == "-";
+  std::error_code ec;
+  if (!toStdout && !force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
+    failures.Fail(out, "exists: not replaced (--force replaces it)");
+    return failures.Status();
+  }
   // The start the full-screen program makes with --seed S: the fixed base, then the fresh
   // start every spectrum takes, for which a fixed base ignores the clock.
   RandomGenerator rng;
@@ -82,6 +93,14 @@ int RunMontecarlo(int argc, char** argv) {
   const MontecarloResult made = MakeMontecarlo(p.Model, creation, s.RandomQuality, events, rng, [](int32_t) {});
   if (made.tally.dropped > 0)
     failures.Note(out, std::to_string(made.tally.dropped) + " events dropped: a bin holds 32767 at most");
+  if (toStdout) {
+    // The row would mix with the spectrum; a drawn seed is still told, so the run can be made again.
+    if (seedOpt->count() == 0) failures.Note(out, "seed " + std::to_string(seed));
+    const std::string text = FormatSpectrumFile(made.spectrum);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      failures.Fail("stdout", "cannot write");
+    return failures.Status();
+  }
   if (const std::string error = dosfs::WriteFileAtomic(out, FormatSpectrumFile(made.spectrum)); !error.empty()) {
     failures.Fail(out, "cannot write: " + error);
     return failures.Status();

@@ -98,4 +98,28 @@ TEST(BatchConvertRun, ASignalRemovesTheUnfinishedFileAndEndsTheRunByThatSignal) 
   }
 }
 
+TEST(BatchMontecarloRun, AnExistingFileIsReplacedOnlyWithForce) {
+  ScratchDir dir;
+  WriteFile("old.vlm", "MOLVIRA\r\n1 1\r\n");
+  WriteFile("MOLVIRA.CFG", TestConfig());
+  for (const std::string name : {"old.vlm", "MOLVIRA.CFG"}) {
+    const std::string before = ReadFile(name);
+    const BatchRun r = RunBatch("montecarlo --events 10 --seed 3 --function 2 --params 5 --bins 0 10 1 " + name);
+    EXPECT_EQ(r.code, 1) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err, "veldmark: " + name + ": exists: not replaced (--force replaces it)\n") << name;
+    EXPECT_EQ(ReadFile(name), before) << name;
+  }
+  fs::remove("MOLVIRA.CFG");
+  const BatchRun forced = RunBatch("montecarlo --force --events 10 --seed 3 old.vlm");
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_NE(ReadFile("old.vlm"), "MOLVIRA\r\n1 1\r\n");
+
+  // - is standard output: the spectrum itself, and no file of that name.
+  const BatchRun piped = RunBatch("montecarlo --events 10 --seed 3 -");
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(piped.out, ReadFile("old.vlm"));
+  EXPECT_FALSE(FileExists("-"));
+}
+
 }  // namespace
