@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "common/numbers.h"
@@ -21,6 +22,20 @@ int UsageError(const CLI::App& app, std::string_view message, std::string_view u
   std::fprintf(stderr, "%s: %.*s\n%.*s\n", app.get_name().c_str(), static_cast<int>(message.size()),
                message.data(), static_cast<int>(usage.size()), usage.data());
   return ExitUsage;
+}
+
+CLI::Validator WholeNumberIn(int64_t lo, int64_t hi) {
+  const std::string bounds = std::to_string(lo) + ".." + std::to_string(hi);
+  return CLI::Validator(
+      [lo, hi, bounds](std::string& text) -> std::string {
+        int64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (r.ptr != end || text.empty()) return text + " is not a whole number " + bounds;
+        if (r.ec != std::errc() || v < lo || v > hi) return text + " is out of " + bounds;
+        return {};
+      },
+      bounds);
 }
 
 void AddFormatOption(CLI::App& app, std::string& format) {

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ constexpr int ExitUsage = 2;
 std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::string_view usage);
 // Writes "veldmark COMMAND: message" and the usage line on stderr; returns ExitUsage.
 int UsageError(const CLI::App& app, std::string_view message, std::string_view usage);
+
+// A whole number in lo..hi, checked on the text as given, so a number too big for any type is
+// told as typed ("--seed: 1e400 is not a whole number 0..9007199254740991").
+CLI::Validator WholeNumberIn(int64_t lo, int64_t hi);
 
 // --format tsv|table|json.
 void AddFormatOption(CLI::App& app, std::string& format);

@@ -21,6 +21,10 @@ constexpr const char* kUsage =
     "usage: veldmark montecarlo --events N [--function SEL] [--params A,B,...] [--bins FIRST END DIM] "
     "[--quality Q] [--seed S] [--force] [--format tsv|table|json] OUT.VLM";
 
+// Seeds stay below 2^53: the JSON row is read by tools that hold every number as a double,
+// and a seed they round would give another spectrum.
+constexpr int64_t kLargestSeed = (int64_t{1} << 53) - 1;
+
 // A problem line of the generator, which starts with a blank to stand in its window.
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -49,7 +53,7 @@ int RunMontecarlo(int argc, char** argv) {
                       ->check(CLI::Range(-32768, 32767));
   auto* qualityOpt = app.add_option("--quality", quality, "Random quality, 1..5")->check(CLI::Range(1, 5));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: a new one, shown)")
-                     ->check(CLI::NonNegativeNumber);
+                     ->check(WholeNumberIn(0, kLargestSeed));
   app.add_flag("--force", force, "Replace an existing OUT");
   AddFormatOption(app, format);
   app.add_option("OUT", out, "The spectrum file to write, - for standard output")->required();
@@ -70,7 +74,7 @@ int RunMontecarlo(int argc, char** argv) {
   if (qualityOpt->count() > 0) s.RandomQuality = static_cast<int16_t>(quality);
   if (seedOpt->count() == 0) {
     std::random_device device;
-    seed = static_cast<int64_t>((uint64_t{device()} << 32 | device()) >> 1);
+    seed = static_cast<int64_t>((uint64_t{device()} << 32 | device()) & uint64_t{kLargestSeed});
   }
 
   FileFailures failures;

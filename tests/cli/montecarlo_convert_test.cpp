@@ -63,6 +63,24 @@ TEST(BatchMontecarlo, ASeedGivesTheSpectrumOfCreateMontecarloAgain) {
   EXPECT_EQ(s.XData[2], 2);  // bins of 2 from the configuration
 }
 
+TEST(BatchMontecarlo, EverySeedCanBeReadBackExactlyAsADouble) {
+  ScratchDir dir;
+  constexpr uint64_t kExact = uint64_t{1} << 53;  // every whole number below is a double
+  for (int i = 0; i < 8; ++i) {
+    const BatchRun r = RunBatch("montecarlo --force --events 10 drawn.vlm");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_LT(std::stoull(Fields(Lines(r.out).at(1)).at(3)), kExact) << r.out;
+  }
+  const BatchRun largest = RunBatch("montecarlo --events 10 --seed 9007199254740991 top.vlm");
+  EXPECT_EQ(largest.code, 0) << largest.err;
+  for (const char* seed : {"9007199254740992", "18446744073709551617", "-1", "1.5"}) {
+    const BatchRun r = RunBatch(std::string("montecarlo --events 10 --seed ") + seed + " bad.vlm");
+    EXPECT_EQ(r.code, 2) << seed;
+    EXPECT_NE(r.err.find(std::string("--seed: ") + seed + " is "), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists("bad.vlm")) << seed;
+  }
+}
+
 TEST(BatchMontecarlo, FlagsOverrideTheDefaults) {
   ScratchDir dir;  // no MOLVIRA.CFG: the built-in 6+2 over channels 100..300
   ASSERT_EQ(RunBatch("montecarlo --events 500 --seed 1 plain.vlm").code, 0);
