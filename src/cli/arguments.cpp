@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "cli/escape.h"
 #include "common/numbers.h"
 #include "model/function.h"
 
@@ -19,8 +20,8 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::str
 }
 
 int UsageError(const CLI::App& app, std::string_view message, std::string_view usage) {
-  std::fprintf(stderr, "%s: %.*s\n%.*s\n", app.get_name().c_str(), static_cast<int>(message.size()),
-               message.data(), static_cast<int>(usage.size()), usage.data());
+  const std::string text = app.get_name() + ": " + EscapedText(message) + "\n" + std::string(usage) + "\n";
+  std::fputs(text.c_str(), stderr);
   return ExitUsage;
 }
 

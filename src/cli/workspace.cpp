@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/escape.h"
 #include "common/numbers.h"
 #include "files/config.h"
 #include "files/spectrum_file.h"
@@ -52,8 +53,9 @@ void FileFailures::Fail(std::string_view file, std::string_view reason) {
 
 void FileFailures::Note(std::string_view file, std::string_view text) {
   if (bar_ != nullptr) bar_->Clear();
-  std::fprintf(stderr, "veldmark: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
-               static_cast<int>(text.size()), text.data());
+  // Names and reasons may hold bytes from outside, which must not reach a terminal raw.
+  const std::string line = "veldmark: " + EscapedText(file) + ": " + EscapedText(text) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
