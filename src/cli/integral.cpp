@@ -1,5 +1,6 @@
 // veldmark integral [--range FIRST LAST] FILE...: the viewer's integral with Gauss on.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,19 @@ namespace {
 
 constexpr const char* kUsage = "usage: veldmark integral [--range FIRST LAST] [--format tsv|table|json] FILE...";
 
+// The viewer's "+-" after the mean channel is the spread of the peak; the error of its centre
+// is that spread over the square root of the counts.
+TableCell MeanChannelError(const IntegralFigures& f) {
+  if (f.total == 0) return EmptyCell();
+  return RealCell(f.meanChannelError / std::sqrt(std::abs(f.total)));
+}
+
 int RunIntegral(int argc, char** argv) {
   CLI::App app{"One row per spectrum file: the figures of the viewer's integral (key I) with Show > Gauss on, "
                "over the points whose channels lie in FIRST..LAST: the total count, the mean count per point "
-               "with its error, and the count-weighted mean channel with its spread. first and last are the "
-               "channels of the first and last point in the range, empty when no point is.",
+               "with its error, the count-weighted mean channel, the spread of the channels about it, and the "
+               "error of the mean channel, channel_spread / sqrt(|total|) (empty when the total is 0). first "
+               "and last are the channels of the first and last point in the range, empty when no point is.",
                "veldmark integral"};
   std::vector<std::string> files;
   std::string format;
@@ -31,7 +40,7 @@ int RunIntegral(int argc, char** argv) {
 
   const std::vector<std::string> columns = {"file",         "first",           "last",
                                            "total",        "mean_value",      "mean_value_error",
-                                           "mean_channel", "mean_channel_error"};
+                                           "mean_channel", "channel_spread",  "mean_channel_error"};
   return WriteSpectrumTable(files, format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
     const PointRange r = ChannelRangePoints(s, range[0], range[1]);
     const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
@@ -39,7 +48,7 @@ int RunIntegral(int argc, char** argv) {
     cells.insert(cells.end(), {any ? IntCell(s.XData[static_cast<size_t>(r.first)]) : EmptyCell(),
                                any ? IntCell(s.XData[static_cast<size_t>(r.last)]) : EmptyCell(),
                                RealCell(f.total), RealCell(f.meanValue), RealCell(f.meanValueError),
-                               RealCell(f.meanChannel), RealCell(f.meanChannelError)});
+                               RealCell(f.meanChannel), RealCell(f.meanChannelError), MeanChannelError(f)});
     return std::string();
   });
 }
