@@ -167,7 +167,7 @@ int RunConvert(int argc, char** argv) {
   std::string format, separator;
   Settings s;
   auto* binOpt = app.add_option("--bin", s.bin, "Bin-Import, N data lines a point (below 1: the Bin dimension)")
-                     ->check(CLI::Range(-32768, 32767));
+                     ->check(WholeNumberIn(-32768, 32767));
   app.add_option("--out", s.outDir, "Write the outputs into DIR instead of beside their inputs")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--force", s.force, "Replace an existing output");

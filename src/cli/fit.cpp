@@ -1,4 +1,5 @@
 // veldmark fit [--range FIRST LAST] ... FILE...: the viewer's least-squares fit (key L).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ int RunFit(int argc, char** argv) {
   AddModelOptions(app, function, params);
   app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
-      ->check(CLI::IsMember({"pearson", "none"}));
+      ->check(OneOf({"pearson", "none"}));
   AddFormatOption(app, format);
   app.add_option("FILE", files, "Spectrum files")->required();
   app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D runs/*.VLM");
@@ -71,6 +72,9 @@ int RunFit(int argc, char** argv) {
     const std::string letters = count > 0 ? std::string("A..") + Letter(count) : std::string("none");
     return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
   }
+  if (count == 0) return UsageError(app, "the function has no parameters to fit", kUsage);
+  if (std::count(fixed.begin() + 1, fixed.begin() + 1 + count, true) == count)
+    return UsageError(app, "--fix " + fix + ": all the parameters in use are fixed: nothing to fit", kUsage);
 
   std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};
   for (int k = 1; k <= count; ++k) {

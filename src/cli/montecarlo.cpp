@@ -46,12 +46,12 @@ int RunMontecarlo(int argc, char** argv) {
   std::array<int, 3> bins{};
   int64_t seed = 0;
   bool force = false;
-  app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(CLI::Range(1, MaxSingleEvents));
+  app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(WholeNumberIn(1, MaxSingleEvents));
   AddModelOptions(app, function, params);
   auto* binsOpt = app.add_option("--bins", bins, "First channel, end channel and bin dimension")
                       ->type_name("FIRST END DIM")
-                      ->check(CLI::Range(-32768, 32767));
-  auto* qualityOpt = app.add_option("--quality", quality, "Random quality, 1..5")->check(CLI::Range(1, 5));
+                      ->check(WholeNumberIn(-32768, 32767));
+  auto* qualityOpt = app.add_option("--quality", quality, "Random quality, 1..5")->check(WholeNumberIn(1, 5));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: a new one, shown)")
                      ->check(WholeNumberIn(0, kLargestSeed));
   app.add_flag("--force", force, "Replace an existing OUT");
@@ -79,10 +79,10 @@ int RunMontecarlo(int argc, char** argv) {
 
   FileFailures failures;
   const CreationBins creation = BinsOf(s, s.BinDimension);
-  if (const std::string problem = CreationProblem(p.Model, creation); !problem.empty()) {
-    failures.Fail(out, Trimmed(problem));
-    return failures.Status();
-  }
+  // Settings that give no spectrum are a mistake of the command line (or of MOLVIRA.CFG),
+  // not of a file.
+  if (const std::string problem = CreationProblem(p.Model, creation); !problem.empty())
+    return UsageError(app, Trimmed(problem), kUsage);
   const bool toStdout = out == "-";
   std::error_code ec;
   if (!toStdout && !force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {

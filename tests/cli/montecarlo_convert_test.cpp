@@ -97,7 +97,7 @@ TEST(BatchMontecarlo, FlagsOverrideTheDefaults) {
   EXPECT_EQ(Total(flat), 2000);
 }
 
-TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumWriteNothing) {
+TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumAreUsageErrorsAndWriteNothing) {
   ScratchDir dir;
   WriteFile("old.vlm", "MOLVIRA\r\n1 1\r\n");
   const struct {
@@ -110,9 +110,9 @@ TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumWriteNothing) {
   };
   for (const auto& c : cases) {
     const BatchRun r = RunBatch(std::string("montecarlo --events 10 ") + c.flags + " old.vlm");
-    EXPECT_EQ(r.code, 1) << c.flags;
+    EXPECT_EQ(r.code, 2) << c.flags;
     EXPECT_EQ(r.out, "") << c.flags;
-    EXPECT_EQ(r.err, std::string("veldmark: old.vlm: ") + c.reason + "\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), std::string("veldmark: ") + c.reason + "\n");
     EXPECT_EQ(ReadFile("old.vlm"), "MOLVIRA\r\n1 1\r\n") << c.flags;
   }
 }

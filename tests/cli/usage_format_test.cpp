@@ -48,6 +48,54 @@ TEST(BatchUsage, ABadCommandLineExitsTwoWithTheUsageLineAndWritesNothing) {
   }
 }
 
+TEST(BatchUsage, TheReasonNamesTheOptionAndTheProblemInOneLine) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n1 2\r\n");
+  const struct {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"integral --range 5", "--range needs two channels, FIRST LAST"},
+      {"integral --range 5 a.vlm", "--range needs two channels, FIRST LAST: a.vlm is not a whole number (-32768..32767)"},
+      {"integral --range 1 40000 a.vlm", "--range needs two channels, FIRST LAST: 40000 is not in -32768..32767"},
+      {"info --bogus a.vlm", "unknown option --bogus"},
+      {"info --format xml a.vlm", "--format: xml is not one of tsv, table, json"},
+      {"montecarlo --events 10 a.vlm b.vlm", "unexpected argument 'b.vlm'"},
+      // A number too big for any type is told as typed, against the bounds of its option.
+      {"montecarlo --events 1" "0000000000000000000000000000000000000 o.vlm",
+       "--events: 10000000000000000000000000000000000000 is not in 1..60000"},
+      {"convert --bin 1e400 a.vlm", "--bin: 1e400 is not a whole number (-32768..32767)"},
+      // Settings that cannot give a result are mistakes of the command line.
+      {"montecarlo --events 10 --bins 0 100 0 o.vlm", "Bin dimension 0 : it must be 1 or more"},
+      {"fit --function 6+2 --fix ABCD a.vlm", "--fix ABCD: all the parameters in use are fixed: nothing to fit"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r = RunBatch(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("veldmark: ") + c.reason) << c.args;
+  }
+}
+
+TEST(BatchUsage, AMistypedCommandIsToldWithTheNearestOne) {
+  ScratchDir dir;
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"infoo x.vlm", "veldmark: 'infoo' is not a command; did you mean 'info'?\n"},
+      {"intergal", "veldmark: 'intergal' is not a command; did you mean 'integral'?\n"},
+      {"montecralo", "veldmark: 'montecralo' is not a command; did you mean 'montecarlo'?\n"},
+      {"plot", "veldmark: 'plot' is not a command; veldmark help lists them\n"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r = RunBatch(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+}
+
 TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
   ScratchDir dir;
   for (const std::string command : {"info", "integral", "fit", "convert", "montecarlo"}) {
