@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "common/numbers.h"
@@ -48,7 +49,6 @@ int RunFit(int argc, char** argv) {
                "least squares, and the x2 columns then hold RSS / (n - k). One row per file: file points "
                "x2_before x2_after, then each parameter in use and its error (empty for a fixed one).",
                "veldmark fit"};
-  std::vector<std::string> files;
   std::string format, function, params, fix, weights = "pearson";
   std::array<int, 2> range{-32768, 32767};
   AddRangeOption(app, range);
@@ -57,7 +57,8 @@ int RunFit(int argc, char** argv) {
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
       ->check(OneOf({"pearson", "none"}));
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D runs/*.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
@@ -82,7 +83,9 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, Letter(k)) + "_error");
   }
   const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
-  return WriteSpectrumTable(files, format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
+  std::vector<std::string> files;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
     FitRequest request = RangeRequest(s, range[0], range[1]);
     request.weights = w;
     request.fixed = fixed;

@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "viewer/figures.h"
@@ -17,16 +18,18 @@ int RunInfo(int argc, char** argv) {
                "count, and its largest and smallest count with their channels (the figures of the viewer's "
                "keys I and M over the whole spectrum).",
                "veldmark info"};
-  std::vector<std::string> files;
   std::string format;
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark info data/*.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
   const std::vector<std::string> columns = {"file", "points", "first_channel", "last_channel", "total",
                                            "max",  "max_channel", "min", "min_channel"};
-  return WriteSpectrumTable(files, format, columns, [](const SpectrumData& s, std::vector<TableCell>& cells) {
+  std::vector<std::string> files;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [](const SpectrumData& s, std::vector<TableCell>& cells) {
     const int n = s.PointCount;
     const IntegralFigures sum = IntegralOver(s, 1, n, false);
     const MaxMinFigures ext = MaxMinOver(s, 1, n);

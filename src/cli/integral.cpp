@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "kit/kit.h"
@@ -29,19 +30,21 @@ int RunIntegral(int argc, char** argv) {
                "error of the mean channel, channel_spread / sqrt(|total|) (empty when the total is 0). first "
                "and last are the channels of the first and last point in the range, empty when no point is.",
                "veldmark integral"};
-  std::vector<std::string> files;
   std::string format;
   std::array<int, 2> range{-32768, 32767};
   AddRangeOption(app, range);
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark integral --range 150 250 data/GAUSS.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
   const std::vector<std::string> columns = {"file",         "first",           "last",
                                            "total",        "mean_value",      "mean_value_error",
                                            "mean_channel", "channel_spread",  "mean_channel_error"};
-  return WriteSpectrumTable(files, format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
+  std::vector<std::string> files;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
     const PointRange r = ChannelRangePoints(s, range[0], range[1]);
     const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
     const bool any = r.first <= r.last;

@@ -3,11 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 
 #include "cli/escape.h"
+#include "cli/jobs.h"
+#include "common/bytes.h"
+#include "common/text_scanner.h"
 #include "common/numbers.h"
 #include "files/config.h"
 #include "files/spectrum_file.h"
+#include "spectrum/spectrum_text.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
 
@@ -58,8 +64,24 @@ void FileFailures::Note(std::string_view file, std::string_view text) {
   std::fputs(line.c_str(), stderr);
 }
 
+namespace {
+
+SpectrumReadResult ReadStandardInput(SpectrumData& spectrum) {
+  const std::string text(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>{});
+  MemoryBytes bytes(text);
+  TextScanner scanner(bytes);
+  return ParseSpectrum(scanner, spectrum);
+}
+
+struct RowOfFile {
+  std::vector<TableCell> cells;
+  std::string reason;  // why the file gives no row, empty when it does
+};
+
+}  // namespace
+
 std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
-  const SpectrumReadResult r = ReadSpectrumFile(path, spectrum);
+  const SpectrumReadResult r = path == "-" ? ReadStandardInput(spectrum) : ReadSpectrumFile(path, spectrum);
   switch (r.status) {
     case SpectrumReadStatus::Ok: return {};
     case SpectrumReadStatus::BadHeader: return "not in VELDMARK format (no MOLVIRA header): convert it first";
@@ -73,25 +95,29 @@ std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum) {
   return "cannot be read: " + dosfs::Reason(r.openError != 0 ? r.openError : EIO);
 }
 
-int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
+int WriteSpectrumTable(const std::vector<std::string>& files, unsigned jobs, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row) {
   TableWriter table(stdout, ChooseTableFormat(format, stdout), std::move(columns));
   ProgressBar bar(static_cast<int64_t>(files.size()));
   FileFailures failures(&bar);
-  SpectrumData s;
-  std::vector<TableCell> cells;
-  for (size_t i = 0; i < files.size(); ++i) {
-    bar.Update(static_cast<int64_t>(i));
-    std::string reason = ReadSpectrumAt(files[i], s);
-    if (reason.empty()) {
-      cells.assign(1, TextCell(files[i]));
-      reason = row(s, cells);
+  const auto work = [&files, &row](size_t i) {
+    RowOfFile r;
+    SpectrumData s;
+    r.reason = ReadSpectrumAt(files[i], s);
+    if (r.reason.empty()) {
+      r.cells.assign(1, TextCell(files[i]));
+      r.reason = row(s, r.cells);
     }
-    if (reason.empty())
-      table.Row(cells);
+    return r;
+  };
+  const auto emit = [&](size_t i, const RowOfFile& r) {
+    if (r.reason.empty())
+      table.Row(r.cells);
     else
-      failures.Fail(files[i], reason);
-  }
+      failures.Fail(files[i], r.reason);
+    bar.Update(static_cast<int64_t>(i + 1));
+  };
+  RunInOrder<RowOfFile>(files.size(), jobs, work, emit);
   bar.Clear();
   if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
   return failures.Status();

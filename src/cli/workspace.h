@@ -46,13 +46,16 @@ class FileFailures {
   bool failed_ = false;
 };
 
-// Reads a spectrum file at an ordinary path; empty on success, else the reason for the
-// stderr line ("no such file", "not in VELDMARK format", "bad number in line 7", ...).
+// Reads a spectrum file at an ordinary path, or standard input for -; empty on success, else
+// the reason for the stderr line ("no such file", "not in VELDMARK format", "bad number in
+// line 7", ...).
 std::string ReadSpectrumAt(const std::string& path, SpectrumData& spectrum);
 
 // The run of info, integral and fit: each file read as a spectrum and handed to row, which
 // fills in its cells or returns why the file gives none; the table (columns, in format) on
-// stdout, a progress bar over the files, the failures on stderr. Returns the exit status.
+// stdout in the order of the files, a progress bar over the files, the failures on stderr.
+// The files are shared by jobs workers, so row must be safe to call from several threads at
+// once. Returns the exit status.
 using SpectrumRow = std::function<std::string(const SpectrumData& s, std::vector<TableCell>& cells)>;
-int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
+int WriteSpectrumTable(const std::vector<std::string>& files, unsigned jobs, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row);
