@@ -50,6 +50,36 @@ TEST(BatchConvertRun, AnOutputOfThisRunIsNeverReplacedByALaterInput) {
   }
 }
 
+TEST(BatchConvertRun, WorkersLeaveWhatOneWorkerLeaves) {
+  ScratchDir dir;
+  // Pairs of inputs of one output: the first of a pair is written and the second refused,
+  // unless the first cannot be converted, when the second is.
+  std::string names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    WriteFile("p" + n + ".txt", i % 5 == 0 ? "not data\r\n" : n + " 1\r\n");
+    WriteFile("p" + n + ".dat", n + " 2\r\n");
+    names += " p" + n + ".txt p" + n + ".dat";
+  }
+  const BatchRun one = RunBatch("convert --jobs 1 --out one" + names);
+  const BatchRun many = RunBatch("convert --jobs 8 --out many" + names);
+  EXPECT_EQ(one.code, 1);
+  EXPECT_EQ(many.code, 1);
+  std::string expected = one.out, err = one.err;
+  for (std::string* text : {&expected, &err})
+    for (size_t at; (at = text->find("one/")) != std::string::npos;) text->replace(at, 4, "many/");
+  EXPECT_EQ(many.out, expected);
+  EXPECT_EQ(many.err, err);
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(ReadFile("many/p" + n + ".VLM"), "MOLVIRA\r\n" + n + (i % 5 == 0 ? " 2" : " 1") + "\r\n") << i;
+  }
+  WriteFile("file", "");
+  const BatchRun notAFolder = RunBatch("convert --out file/sub p1.txt");
+  EXPECT_EQ(notAFolder.code, 1);
+  EXPECT_EQ(notAFolder.err.rfind("veldmark: file/sub: cannot make the folder: ", 0), 0u) << notAFolder.err;
+}
+
 TEST(BatchConvertRun, AFileTooLargeForTheLimitFailsAloneAndTheRunGoesOn) {
   ScratchDir dir;
   WriteFile("big.txt", CountLines(2000));  // about 20 kB of output against a limit of 4 kB

@@ -31,7 +31,7 @@ TEST(BatchUsage, ABadCommandLineExitsTwoWithTheUsageLineAndWritesNothing) {
       {"montecarlo --events 10 --bins 1 2 o.vlm", "montecarlo"},
       {"montecarlo --events 10 --seed -1 o.vlm", "montecarlo"},
       {"convert --bin x a.txt", "convert"},
-      {"convert --out nowhere a.txt", "convert"},
+      {"convert --separator ab --out nowhere a.txt", "convert"},
       {"convert --separator ab a.txt", "convert"},
       {"fit --function 6+2 --fix E a.vlm", "fit"},  // 6+2 has A..D
       {"fit --weights chi a.vlm", "fit"},
