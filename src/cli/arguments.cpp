@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/escape.h"
+#include "cli/output_flags.h"
 #include "common/numbers.h"
 #include "model/function.h"
 
@@ -97,6 +98,8 @@ void AddFormatOption(CLI::App& app, std::string& format) {
                  "tsv (tab-separated), table (aligned) or json; by default table on a terminal, tsv elsewhere")
       ->check(OneOf({"tsv", "table", "json"}))
       ->type_name("FORMAT");
+  app.add_flag("--no-header", RunOutputFlags().noHeader, "No row of column names (tsv and table)");
+  app.add_flag("--quiet,-q", RunOutputFlags().quiet, "No progress bar, and no notes on stderr but failures");
 }
 
 CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range) {

@@ -34,7 +34,7 @@ CLI::Validator WholeNumberIn(int64_t lo, int64_t hi);
 // One of the names ("xml is not one of tsv, table, json").
 CLI::Validator OneOf(std::vector<std::string> names);
 
-// --format tsv|table|json.
+// --format tsv|table|json, and --no-header and --quiet (RunOutputFlags).
 void AddFormatOption(CLI::App& app, std::string& format);
 // --range FIRST LAST, two channels.
 CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range);

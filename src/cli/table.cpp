@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cli/escape.h"
+#include "cli/output_flags.h"
 #include "platform/dosfs.h"
 #include "platform/tty.h"
 
@@ -51,7 +52,7 @@ TableCell RealCell(double value) {
 
 TableWriter::TableWriter(std::FILE* out, TableFormat format, std::vector<std::string> columns)
     : out_(out), format_(format), columns_(std::move(columns)) {
-  if (format_ == TableFormat::Tsv) {
+  if (format_ == TableFormat::Tsv && !RunOutputFlags().noHeader) {
     std::string line;
     for (size_t i = 0; i < columns_.size(); ++i) line += (i > 0 ? "\t" : "") + columns_[i];
     Put(line + "\n");
@@ -98,7 +99,8 @@ std::string TableWriter::Finish() {
     // Names and texts to the left, numbers to the right, two blanks between columns.
     // Widths are what a terminal shows: Größe is five columns, not seven bytes.
     std::vector<size_t> width(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) width[i] = DisplayWidth(columns_[i]);
+    const bool header = !RunOutputFlags().noHeader;
+    for (size_t i = 0; i < columns_.size(); ++i) width[i] = header ? DisplayWidth(columns_[i]) : 0;
     for (auto& row : held_)
       for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
         row[i].text = EscapedText(row[i].text);
@@ -123,7 +125,7 @@ std::string TableWriter::Finish() {
       });
       names.push_back({numbers ? TableCell::Kind::Number : TableCell::Kind::Text, columns_[i]});
     }
-    line(names);
+    if (header) line(names);
     for (const auto& row : held_) line(row);
     held_.clear();
   }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "cli/escape.h"
+#include "cli/output_flags.h"
 #include "cli/jobs.h"
 #include "common/bytes.h"
 #include "common/text_scanner.h"
@@ -53,11 +54,16 @@ void BuiltInDefaults(Program& p) {
 }
 
 void FileFailures::Fail(std::string_view file, std::string_view reason) {
-  Note(file, reason);
+  Say(file, reason);
   failed_ = true;
 }
 
 void FileFailures::Note(std::string_view file, std::string_view text) {
+  if (RunOutputFlags().quiet) return;
+  Say(file, text);
+}
+
+void FileFailures::Say(std::string_view file, std::string_view text) {
   if (bar_ != nullptr) bar_->Clear();
   // Names and reasons may hold bytes from outside, which must not reach a terminal raw.
   const std::string line = "veldmark: " + EscapedText(file) + ": " + EscapedText(text) + "\n";

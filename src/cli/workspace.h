@@ -37,11 +37,12 @@ class FileFailures {
   explicit FileFailures(ProgressBar* bar = nullptr) : bar_(bar) {}
   // "veldmark: FILE: reason" on stderr.
   void Fail(std::string_view file, std::string_view reason);
-  // A line that is no failure: "veldmark: FILE: text".
+  // A line that is no failure: "veldmark: FILE: text"; none with --quiet.
   void Note(std::string_view file, std::string_view text);
   int Status() const { return failed_ ? 1 : 0; }
 
  private:
+  void Say(std::string_view file, std::string_view text);
   ProgressBar* bar_;
   bool failed_ = false;
 };

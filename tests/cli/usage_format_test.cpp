@@ -127,6 +127,22 @@ TEST(ProgramUsage, TheFullScreenCommandLineExitsTwoOnWhatItCannotUnderstand) {
   EXPECT_NE(help.out.find("veldmark help"), std::string::npos) << "the batch commands are named";
 }
 
+TEST(BatchTable, NoHeaderLeavesTheNamesOutAndQuietOnlyTheNotes) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n10 5\r\n11 -2\r\n");
+  WriteFile("big.txt", "1 99999\r\n");
+  EXPECT_EQ(RunBatch("info --no-header a.vlm").out, "a.vlm\t2\t10\t11\t3\t5\t10\t-2\t11\n");
+  EXPECT_EQ(RunBatch("info --no-header --format table a.vlm").out, "a.vlm  2  10  11  3  5  10  -2  11\n");
+  EXPECT_EQ(RunBatch("info --no-header --format json a.vlm").out, RunBatch("info --format json a.vlm").out);
+
+  const BatchRun noisy = RunBatch("convert big.txt");
+  EXPECT_EQ(noisy.err, "veldmark: big.txt: numbers cut to -32768..32767: 1\n");
+  const BatchRun quiet = RunBatch("convert --quiet --force big.txt missing.txt");
+  EXPECT_EQ(quiet.code, 1);
+  EXPECT_EQ(quiet.out, "file\toutput\tformat\tpoints\nbig.txt\tbig.VLM\tblank\t1\n");
+  EXPECT_EQ(quiet.err, "veldmark: missing.txt: no such file\n");  // failures are still told
+}
+
 TEST(BatchTable, TabSeparatedWhenPipedAlignedOrJsonOnRequest) {
   ScratchDir dir;
   WriteFile("a.vlm", "MOLVIRA\r\n10 5\r\n11 -2\r\n");
