@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/escape.h"
+#include "cli/help_text.h"
 #include "cli/output_flags.h"
 #include "common/numbers.h"
 #include "model/function.h"
@@ -12,7 +13,7 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::str
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+    std::fputs(WrapHelp(app.help(), HelpWidth()).c_str(), stdout);
     return ExitSuccess;
   } catch (const CLI::ParseError& e) {
     return UsageError(app, UsageReason(app, e), usage);

@@ -107,6 +107,8 @@ TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
     EXPECT_NE(viaHelp.out.find("Example"), std::string::npos) << command;
     EXPECT_EQ(viaHelp.out, viaFlag.out) << command;
     EXPECT_EQ(viaHelp.err + viaFlag.err, "") << command;
+    // Not a terminal: 80 columns.
+    for (const std::string& line : Lines(viaHelp.out)) EXPECT_LE(line.size(), 80u) << command << ": " << line;
   }
   const BatchRun list = RunBatch("help");
   EXPECT_EQ(list.code, 0);
@@ -124,6 +126,7 @@ TEST(ProgramUsage, TheFullScreenCommandLineExitsTwoOnWhatItCannotUnderstand) {
   }
   const BatchRun help = RunBatch("--help");
   EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("\nUsage: veldmark [OPTIONS]"), std::string::npos) << "not the path it was started by";
   EXPECT_NE(help.out.find("veldmark help"), std::string::npos) << "the batch commands are named";
 }
 
