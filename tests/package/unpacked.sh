@@ -32,7 +32,7 @@ done
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
 for f in usr/bin/veldmark usr/share/man/man1/veldmark.1 usr/share/doc/veldmark/README.md \
-  usr/share/doc/veldmark/LICENSE; do
+  usr/share/doc/veldmark/LICENSE usr/share/bash-completion/completions/veldmark; do
   [ -f "$ROOT/$f" ] || fail "the package lacks /$f"
 done
 BIN="$ROOT/usr/bin/veldmark"
