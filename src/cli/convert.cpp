@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: veldmark convert [--bin N] [--out DIR] [--force] [--separator C] [--format tsv|table|json] FILE...";
+    "usage: veldmark convert [--bin N] [--out DIR] [--force] [--separator C] [--format tsv|table|json] "
+    "[--jobs N] [--files-from F] [FILE]...";
 
 const char* FormatName(ImportFormat f) {
   switch (f) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--format tsv|table|json] FILE...";
+    "[--weights pearson|none] [--format tsv|table|json] [--jobs N] [--files-from F] [FILE|DIR|-]...";
 
 char Letter(int k) { return static_cast<char>('A' + k - 1); }
 
@@ -85,7 +85,7 @@ int RunFit(int argc, char** argv) {
   const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
   std::vector<std::string> files;
   if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
-  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
+  const auto row = [&](const SpectrumData& s, std::vector<TableCell>& cells) {
     FitRequest request = RangeRequest(s, range[0], range[1]);
     request.weights = w;
     request.fixed = fixed;
@@ -98,7 +98,8 @@ int RunFit(int argc, char** argv) {
       cells.push_back(!fixed[j] && r.errorKnown[j] ? RealCell(r.errors[j]) : EmptyCell());
     }
     return std::string();
-  });
+  };
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, row);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: veldmark info [--format tsv|table|json] FILE...";
+constexpr const char* kUsage =
+    "usage: veldmark info [--format tsv|table|json] [--jobs N] [--files-from F] [FILE|DIR|-]...";
 
 int RunInfo(int argc, char** argv) {
   CLI::App app{"One row per spectrum file: its points, the channels of its first and last point, its total "
@@ -29,7 +30,7 @@ int RunInfo(int argc, char** argv) {
                                            "max",  "max_channel", "min", "min_channel"};
   std::vector<std::string> files;
   if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
-  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [](const SpectrumData& s, std::vector<TableCell>& cells) {
+  const auto row = [](const SpectrumData& s, std::vector<TableCell>& cells) {
     const int n = s.PointCount;
     const IntegralFigures sum = IntegralOver(s, 1, n, false);
     const MaxMinFigures ext = MaxMinOver(s, 1, n);
@@ -38,7 +39,8 @@ int RunInfo(int argc, char** argv) {
                                IntCell(static_cast<int64_t>(sum.total)), ifAny(ext.max), ifAny(ext.maxChannel),
                                ifAny(ext.min), ifAny(ext.minChannel)});
     return std::string();
-  });
+  };
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, row);
 }
 
 }  // namespace

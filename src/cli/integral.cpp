@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: veldmark integral [--range FIRST LAST] [--format tsv|table|json] FILE...";
+constexpr const char* kUsage =
+    "usage: veldmark integral [--range FIRST LAST] [--format tsv|table|json] [--jobs N] [--files-from F] "
+    "[FILE|DIR|-]...";
 
 // The viewer's "+-" after the mean channel is the spread of the peak; the error of its centre
 // is that spread over the square root of the counts.
@@ -44,7 +46,7 @@ int RunIntegral(int argc, char** argv) {
                                            "mean_channel", "channel_spread",  "mean_channel_error"};
   std::vector<std::string> files;
   if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
-  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
+  const auto row = [&range](const SpectrumData& s, std::vector<TableCell>& cells) {
     const PointRange r = ChannelRangePoints(s, range[0], range[1]);
     const IntegralFigures f = IntegralOver(s, r.first, r.last, true);
     const bool any = r.first <= r.last;
@@ -53,7 +55,8 @@ int RunIntegral(int argc, char** argv) {
                                RealCell(f.total), RealCell(f.meanValue), RealCell(f.meanValueError),
                                RealCell(f.meanChannel), RealCell(f.meanChannelError), MeanChannelError(f)});
     return std::string();
-  });
+  };
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, row);
 }
 
 }  // namespace

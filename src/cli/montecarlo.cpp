@@ -46,7 +46,9 @@ int RunMontecarlo(int argc, char** argv) {
   std::array<int, 3> bins{};
   int64_t seed = 0;
   bool force = false;
-  app.add_option("--events", events, "Events to accept, 1..60000")->required()->check(WholeNumberIn(1, MaxSingleEvents));
+  app.add_option("--events", events, "Events to accept, 1..60000")
+      ->required()
+      ->check(WholeNumberIn(1, MaxSingleEvents));
   AddModelOptions(app, function, params);
   auto* binsOpt = app.add_option("--bins", bins, "First channel, end channel and bin dimension")
                       ->type_name("FIRST END DIM")

@@ -35,7 +35,10 @@ std::string CountLines(int n) {
 
 TEST(BatchConvertRun, AnOutputOfThisRunIsNeverReplacedByALaterInput) {
   ScratchDir dir;
-  for (int i = 1; i <= 3; ++i) WriteFile("scan.00" + std::to_string(i) + ".txt", std::to_string(i) + " " + std::to_string(i) + "00\r\n");
+  for (int i = 1; i <= 3; ++i) {
+    const std::string n = std::to_string(i);
+    WriteFile("scan.00" + n + ".txt", n + " " + n + "00\r\n");
+  }
   for (const std::string out : {"", "--out . "}) {
     std::error_code ec;
     fs::remove("scan.VLM", ec);

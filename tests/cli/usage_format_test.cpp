@@ -56,7 +56,8 @@ TEST(BatchUsage, TheReasonNamesTheOptionAndTheProblemInOneLine) {
     const char* reason;
   } cases[] = {
       {"integral --range 5", "--range needs two channels, FIRST LAST"},
-      {"integral --range 5 a.vlm", "--range needs two channels, FIRST LAST: a.vlm is not a whole number (-32768..32767)"},
+      {"integral --range 5 a.vlm",
+       "--range needs two channels, FIRST LAST: a.vlm is not a whole number (-32768..32767)"},
       {"integral --range 1 40000 a.vlm", "--range needs two channels, FIRST LAST: 40000 is not in -32768..32767"},
       {"info --bogus a.vlm", "unknown option --bogus"},
       {"info --format xml a.vlm", "--format: xml is not one of tsv, table, json"},
