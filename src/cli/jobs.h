@@ -2,7 +2,7 @@
 // Work on many files spread over the cores, with the results handed on in the order of the
 // files: workers take the next file as they come free, and the calling thread gets each
 // result in turn, so rows come out as one worker would have written them. Only a few results
-// wait at once (four per worker), so memory stays bounded however many files there are and
+// wait at once (eight per worker), so memory stays bounded however many files there are and
 // however slow one of them is.
 #include <condition_variable>
 #include <cstddef>
@@ -25,11 +25,16 @@ void RunInOrder(size_t count, unsigned jobs, Work work, Emit emit) {
     }
     return;
   }
-  const size_t window = size_t{jobs} * 4;
-  std::vector<std::optional<Result>> waiting(window);
+  // Files can take microseconds each, so the hand-over must cost little: a worker takes a
+  // file only while its result has a free slot, and when the slots are full the waiting
+  // workers are woken all at once when half of them are free again, not once per result;
+  // the calling thread is woken only for the very result it waits for.
+  const size_t window = size_t{jobs} * 8, half = window / 2;
+  std::vector<std::optional<Result>> slots(window);
   std::mutex mutex;
-  std::condition_variable done, room;
+  std::condition_variable room, done;
   size_t next = 0, emitted = 0;
+  bool waiting = false;  // the calling thread waits for slot emitted
   auto worker = [&] {
     for (;;) {
       size_t i = 0;
@@ -40,11 +45,13 @@ void RunInOrder(size_t count, unsigned jobs, Work work, Emit emit) {
         i = next++;
       }
       Result r = work(i);
+      bool wake = false;
       {
         const std::lock_guard lock(mutex);
-        waiting[i % window] = std::move(r);
+        slots[i % window].emplace(std::move(r));
+        wake = waiting && i == emitted;
       }
-      done.notify_one();
+      if (wake) done.notify_one();
     }
   };
   std::vector<std::jthread> workers;
@@ -53,12 +60,18 @@ void RunInOrder(size_t count, unsigned jobs, Work work, Emit emit) {
     std::optional<Result> r;
     {
       std::unique_lock lock(mutex);
-      done.wait(lock, [&] { return waiting[i % window].has_value(); });
-      r = std::move(waiting[i % window]);
-      waiting[i % window].reset();
-      ++emitted;
+      waiting = true;
+      done.wait(lock, [&] { return slots[i % window].has_value(); });
+      waiting = false;
+      r.swap(slots[i % window]);
     }
-    room.notify_all();
     emit(i, *r);
+    bool wake = false;
+    {
+      const std::lock_guard lock(mutex);
+      ++emitted;
+      wake = emitted % half == 0 || emitted == count;
+    }
+    if (wake) room.notify_all();
   }
 }
