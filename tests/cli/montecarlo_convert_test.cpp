@@ -81,6 +81,37 @@ TEST(BatchMontecarlo, EverySeedCanBeReadBackExactlyAsADouble) {
   }
 }
 
+TEST(BatchMontecarlo, ACountWritesASeriesOfTheSeedsThatFollowOneAnother) {
+  ScratchDir dir;
+  const BatchRun r = RunBatch("montecarlo --events 300 --count 12 --seed 40 --out runs RUN.VLM");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 13u);
+  for (int k = 1; k <= 12; ++k) {
+    const std::string name = std::string("runs/RUN") + (k < 10 ? "0" : "") + std::to_string(k) + ".VLM";
+    const std::vector<std::string> row = Fields(lines[static_cast<size_t>(k)]);
+    EXPECT_EQ(row.at(0), name);
+    EXPECT_EQ(row.at(3), std::to_string(39 + k));
+    // The very spectrum of a single run with that seed.
+    ASSERT_EQ(RunBatch("montecarlo --events 300 --seed " + row.at(3) + " single.vlm --force").code, 0);
+    EXPECT_EQ(ReadFile(name), ReadFile("single.vlm")) << name;
+  }
+  // A hundred files take three digits; without a name the series is MC.
+  const BatchRun hundred = RunBatch("montecarlo --events 10 --count 100 --out many");
+  ASSERT_EQ(hundred.code, 0) << hundred.err;
+  EXPECT_EQ(Fields(Lines(hundred.out).at(1)).at(0), "many/MC001.VLM");
+  EXPECT_EQ(Fields(Lines(hundred.out).at(100)).at(0), "many/MC100.VLM");
+  // Existing files stay, each told; the others are written.
+  std::filesystem::remove("runs/RUN05.VLM");
+  const BatchRun again = RunBatch("montecarlo --events 300 --count 12 --seed 40 --out runs RUN");
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(Lines(again.out).size(), 2u);
+  EXPECT_EQ(Lines(again.err).size(), 11u);
+  EXPECT_TRUE(FileExists("runs/RUN05.VLM"));
+  EXPECT_EQ(RunBatch("montecarlo --events 10 --count 2 -").code, 2);
+  EXPECT_EQ(RunBatch("montecarlo --events 10 --count 2 --seed 9007199254740991 x").code, 2);
+}
+
 TEST(BatchMontecarlo, FlagsOverrideTheDefaults) {
   ScratchDir dir;  // no MOLVIRA.CFG: the built-in 6+2 over channels 100..300
   ASSERT_EQ(RunBatch("montecarlo --events 500 --seed 1 plain.vlm").code, 0);

@@ -139,7 +139,7 @@ TEST(BatchMontecarloRun, AnExistingFileIsReplacedOnlyWithForce) {
     const std::string before = ReadFile(name);
     const BatchRun r = RunBatch("montecarlo --events 10 --seed 3 --function 2 --params 5 --bins 0 10 1 " + name);
     EXPECT_EQ(r.code, 1) << name;
-    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.out, "file\tpoints\tevents\tseed\n") << name;  // no row
     EXPECT_EQ(r.err, "veldmark: " + name + ": exists: not replaced (--force replaces it)\n") << name;
     EXPECT_EQ(ReadFile(name), before) << name;
   }
