@@ -17,6 +17,7 @@
 #include "generate/bins.h"
 #include "generate/montecarlo.h"
 #include "platform/dosfs.h"
+#include "platform/file_batch.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ struct Made {
   int points = 0;
 };
 
-Made MakeOne(const Run& run, int64_t seed, const std::string& path) {
+Made MakeOne(const Run& run, int64_t seed, const std::string& path, dosfs::FileBatch& batch) {
   Made m;
   std::error_code ec;
   if (!run.force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
@@ -73,7 +74,7 @@ Made MakeOne(const Run& run, int64_t seed, const std::string& path) {
   const MontecarloResult made = Draw(run, seed);
   m.note = DroppedNote(made.tally);
   m.points = made.spectrum.PointCount;
-  if (const std::string error = dosfs::WriteFileAtomic(path, FormatSpectrumFile(made.spectrum)); !error.empty())
+  if (const std::string error = batch.Add(path, FormatSpectrumFile(made.spectrum)); !error.empty())
     m.error = "cannot write: " + error;
   return m;
 }
@@ -185,20 +186,30 @@ int RunMontecarlo(int argc, char** argv) {
   // One file, or a series of them, numbered from 1, of the seeds seed, seed + 1, ...
   std::vector<std::string> paths;
   for (int k = 1; k <= std::max(count, 1); ++k) paths.push_back(SeriesPath(outDir, out, count, k));
+  // The files appear together once all are made, with one sync for them all.
+  dosfs::FileBatch batch;
+  std::vector<Made> made(paths.size());
+  {
+    ProgressBar bar(static_cast<int64_t>(paths.size()));
+    const auto work = [&](size_t i) { return MakeOne(run, seed + static_cast<int64_t>(i), paths[i], batch); };
+    const auto keep = [&](size_t i, Made& m) {
+      made[i] = std::move(m);
+      bar.Update(static_cast<int64_t>(i + 1));
+    };
+    RunInOrder<Made>(paths.size(), jobs > 0 ? static_cast<unsigned>(jobs) : DefaultJobs(), work, keep);
+  }
+  for (const dosfs::FileBatch::Failure& f : batch.Commit())
+    for (size_t i = 0; i < paths.size(); ++i)
+      if (paths[i] == f.path) made[i].error = "cannot write: " + f.reason;
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "points", "events", "seed"});
-  ProgressBar bar(static_cast<int64_t>(paths.size()));
-  failures = FileFailures(&bar);
-  const auto work = [&](size_t i) { return MakeOne(run, seed + static_cast<int64_t>(i), paths[i]); };
-  const auto emit = [&](size_t i, const Made& m) {
-    if (!m.note.empty()) failures.Note(paths[i], m.note);
-    if (m.error.empty())
-      table.Row({TextCell(paths[i]), IntCell(m.points), IntCell(events), IntCell(seed + static_cast<int64_t>(i))});
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const int64_t seedOfFile = seed + static_cast<int64_t>(i);
+    if (!made[i].note.empty()) failures.Note(paths[i], made[i].note);
+    if (made[i].error.empty())
+      table.Row({TextCell(paths[i]), IntCell(made[i].points), IntCell(events), IntCell(seedOfFile)});
     else
-      failures.Fail(paths[i], m.error);
-    bar.Update(static_cast<int64_t>(i + 1));
-  };
-  RunInOrder<Made>(paths.size(), jobs > 0 ? static_cast<unsigned>(jobs) : DefaultJobs(), work, emit);
-  bar.Clear();
+      failures.Fail(paths[i], made[i].error);
+  }
   if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
   return failures.Status();
 }
