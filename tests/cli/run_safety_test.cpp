@@ -108,6 +108,8 @@ int ConvertKilledBy(int sig, const std::string& input) {
     setenv("FAILIO_DIR", fs::current_path().c_str(), 1);
     setenv("FAILIO_STALL_BYTES", "1000", 1);
     setenv("FAILIO_STALL_MARK", mark.c_str(), 1);
+    // A sanitizer build wants its runtime first among the libraries; the preloaded one is.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     execl(VELDMARK_BINARY, VELDMARK_BINARY, "convert", "--force", input.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
