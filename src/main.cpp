@@ -11,6 +11,7 @@
 
 #include "cli/arguments.h"
 #include "cli/batch.h"
+#include "cli/help_text.h"
 #include "cli/init_workspace.h"
 #include "cli/version.h"
 #include "platform/dumps.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   if (IsBatchCommand(argc, argv)) return RunBatchCommand(argc, argv);
   std::setlocale(LC_ALL, "");
   Options o;
-  CLI::App app{"VELDMARK: a keyboard-driven tool for one-dimensional spectra"};
+  CLI::App app{"VELDMARK: a keyboard-driven tool for one-dimensional spectra", "veldmark"};
   app.add_flag("--headless", o.headless, "Run without a terminal, on scripted keys");
   auto* keysOpt = app.add_option("--keys", o.keys, "Key script, e.g. \"{Down}{Enter}\"");
   app.add_option("--keys-file", o.keysFile, "File holding the key script")->excludes(keysOpt);
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   // --help and --version end with 0.
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(WrapHelp(app.help(), HelpWidth()).c_str(), stdout);
+    return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : ExitUsage;

@@ -1,7 +1,11 @@
 #include "cli/arguments.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "cli/escape.h"
+#include "cli/help_text.h"
+#include "cli/output_flags.h"
 #include "common/numbers.h"
 #include "model/selection.h"
 
@@ -9,30 +13,100 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::str
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+    std::fputs(WrapHelp(app.help(), HelpWidth()).c_str(), stdout);
     return ExitSuccess;
   } catch (const CLI::ParseError& e) {
-    return UsageError(app, e.what(), usage);
+    return UsageError(app, UsageReason(app, e), usage);
   }
   return std::nullopt;
 }
 
-int UsageError(const CLI::App& app, std::string_view message, std::string_view usage) {
-  std::fprintf(stderr, "%s: %.*s\n%.*s\n", app.get_name().c_str(), static_cast<int>(message.size()),
-               message.data(), static_cast<int>(usage.size()), usage.data());
+int UsageError(const CLI::App&, std::string_view message, std::string_view usage) {
+  const std::string text = "veldmark: " + EscapedText(message) + "\n" + std::string(usage) + "\n";
+  std::fputs(text.c_str(), stderr);
   return ExitUsage;
+}
+
+namespace {
+
+// What the options of several values need, in words.
+std::string Needs(const CLI::Option& o) {
+  const std::string name = o.get_name();
+  if (name == "--range") return "two channels, FIRST LAST";
+  if (name == "--bins") return "three numbers, FIRST END DIM";
+  const int n = o.get_items_expected_min();
+  return n > 1 ? std::to_string(n) + " values" : "a value";
+}
+
+// The option a message of the parser starts with ("--range: ..."), if any.
+const CLI::Option* OptionOf(const CLI::App& app, std::string_view message) {
+  if (message.substr(0, 2) != "--") return nullptr;
+  const std::string name(message.substr(0, message.find_first_of(": ")));
+  return app.get_option_no_throw(name);
+}
+
+std::string Remainder(std::string_view message, std::string_view after) {
+  const size_t at = message.find(after);
+  return std::string(at == std::string_view::npos ? message : message.substr(at + after.size()));
+}
+
+}  // namespace
+
+std::string UsageReason(const CLI::App& app, const CLI::ParseError& e) {
+  const std::string_view message = e.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    std::string extra = Remainder(message, "expected: ");
+    extra = extra.substr(0, extra.find(' '));
+    return extra.rfind('-', 0) == 0 && extra.size() > 1 ? "unknown option " + extra
+                                                       : "unexpected argument '" + extra + "'";
+  }
+  const CLI::Option* o = OptionOf(app, message);
+  if (o == nullptr) return std::string(message);
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) return o->get_name() + " needs " + Needs(*o);
+  if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && o->get_items_expected_min() > 1)
+    return o->get_name() + " needs " + Needs(*o) + ": " + Remainder(message, ": ");
+  return std::string(message);
+}
+
+CLI::Validator WholeNumberIn(int64_t lo, int64_t hi) {
+  const std::string bounds = std::to_string(lo) + ".." + std::to_string(hi);
+  return CLI::Validator(
+      [lo, hi, bounds](std::string& text) -> std::string {
+        int64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (r.ptr != end || text.empty()) return text + " is not a whole number (" + bounds + ")";
+        if (r.ec != std::errc() || v < lo || v > hi) return text + " is not in " + bounds;
+        return {};
+      },
+      bounds);
+}
+
+CLI::Validator OneOf(std::vector<std::string> names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return CLI::Validator(
+      [names, list](std::string& text) -> std::string {
+        for (const std::string& n : names)
+          if (text == n) return {};
+        return text + " is not one of " + list;
+      },
+      list);
 }
 
 void AddFormatOption(CLI::App& app, std::string& format) {
   app.add_option("--format", format,
                  "tsv (tab-separated), table (aligned) or json; by default table on a terminal, tsv elsewhere")
-      ->check(CLI::IsMember({"tsv", "table", "json"}));
+      ->check(OneOf({"tsv", "table", "json"}))
+      ->type_name("FORMAT");
+  app.add_flag("--no-header", RunOutputFlags().noHeader, "No row of column names (tsv and table)");
+  app.add_flag("--quiet,-q", RunOutputFlags().quiet, "No progress bar, and no notes on stderr but failures");
 }
 
 CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range) {
   return app.add_option("--range", range, "The points whose channels lie in FIRST..LAST (default: all)")
       ->type_name("FIRST LAST")
-      ->check(CLI::Range(-32768, 32767));
+      ->check(WholeNumberIn(-32768, 32767));
 }
 
 void AddModelOptions(CLI::App& app, std::string& selection, std::string& parameters) {

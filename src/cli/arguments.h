@@ -5,9 +5,11 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program.h"
 
@@ -17,12 +19,22 @@ constexpr int ExitUsage = 2;
 
 // Parses the command's arguments (argv[0] is the command's name). nullopt: go on; else the
 // exit code to end with: 0 after --help (the help on stdout), ExitUsage after a bad
-// command line (the reason and the usage line on stderr).
+// command line (the reason, which names the option and the problem, and the usage line on
+// stderr).
 std::optional<int> ParseArguments(CLI::App& app, int argc, char** argv, std::string_view usage);
-// Writes "veldmark COMMAND: message" and the usage line on stderr; returns ExitUsage.
+// Writes "veldmark: message" and the usage line on stderr; returns ExitUsage.
 int UsageError(const CLI::App& app, std::string_view message, std::string_view usage);
+// The parser's reason for a bad command line in the words of this program: "unknown option
+// --bogus", "--range needs two channels, FIRST LAST", "--events: 0 is not in 1..60000".
+std::string UsageReason(const CLI::App& app, const CLI::ParseError& e);
 
-// --format tsv|table|json.
+// A whole number in lo..hi, checked on the text as given, so a number too big for any type is
+// told as typed ("--seed: 1e400 is not a whole number (0..9007199254740991)").
+CLI::Validator WholeNumberIn(int64_t lo, int64_t hi);
+// One of the names ("xml is not one of tsv, table, json").
+CLI::Validator OneOf(std::vector<std::string> names);
+
+// --format tsv|table|json, and --no-header and --quiet (RunOutputFlags).
 void AddFormatOption(CLI::App& app, std::string& format);
 // --range FIRST LAST, two channels.
 CLI::Option* AddRangeOption(CLI::App& app, std::array<int, 2>& range);

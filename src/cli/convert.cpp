@@ -1,6 +1,10 @@
 // veldmark convert [--bin N] [--out DIR] [--force] FILE...: Convert > Import (or Bin-Import)
 // of each file, with the format the detection gives.
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +13,9 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
+#include "cli/jobs.h"
+#include "cli/run_outputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "commands/convert_files.h"
@@ -28,7 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: veldmark convert [--bin N] [--channels FIRST LAST] [--out DIR] [--force] [--separator C] "
-    "[--format tsv|table|json] FILE...";
+    "[--format tsv|table|json] [--jobs N] [--files-from F] [FILE]...";
 
 const char* FormatName(ImportFormat f) {
   switch (f) {
@@ -42,13 +49,16 @@ const char* FormatName(ImportFormat f) {
 }
 
 // Moves the progress bar on as the bytes of the current file are read.
+// No bar: the files are shared by workers, and the bar counts whole files.
 class BarSink : public ConversionSink {
  public:
-  BarSink(ProgressBar& bar, const ImportReader& in, int64_t before) : bar_(bar), in_(in), before_(before) {}
-  void Progress() override { bar_.Update(before_ + in_.BytesRead()); }
+  BarSink(ProgressBar* bar, const ImportReader& in, int64_t before) : bar_(bar), in_(in), before_(before) {}
+  void Progress() override {
+    if (bar_ != nullptr) bar_->Update(before_ + in_.BytesRead());
+  }
 
  private:
-  ProgressBar& bar_;
+  ProgressBar* bar_;
   const ImportReader& in_;
   int64_t before_;
 };
@@ -125,7 +135,7 @@ Converted ConvertDetector(const DetectorSpectrum& spectrum, const std::string& o
 
 // Writes the output of an input of a known format whole or not at all.
 Converted ConvertOne(const std::string& input, ImportFormat format, const std::string& output, const Settings& s,
-                     ImportFile& in, ProgressBar& bar, int64_t before) {
+                     ImportFile& in, ProgressBar* bar, int64_t before) {
   Converted c;
   c.format = format;
   c.formatName = FormatName(format);
@@ -169,10 +179,19 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
   return c;
 }
 
+// Where an input's output goes, beside it or in --out.
+ConversionTarget TargetOf(const std::string& input, const Settings& s) {
+  const fs::path dir = s.outDir.empty() ? fs::path(input).parent_path() : fs::path(s.outDir);
+  const std::string name = fs::path(input).filename().string();
+  const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
+  return s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
+                   : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
+}
+
 // One input from its path to its output: the checks, the output's name, the conversion.
 // written holds the outputs of this run so far, which a later input must not replace.
-Converted ConvertFile(const std::string& input, const Settings& s, std::set<std::string>& written,
-                      ProgressBar& bar, int64_t before) {
+Converted ConvertFile(const std::string& input, const Settings& s, RunOutputs& written,
+                      ProgressBar* bar, int64_t before) {
   Converted c;
   std::error_code ec;
   ImportFile in;
@@ -188,15 +207,10 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
   }
   if (!c.error.empty()) return c;
 
-  const fs::path dir = s.outDir.empty() ? fs::path(input).parent_path() : fs::path(s.outDir);
-  const std::string name = fs::path(input).filename().string();
-  const auto where = [&dir](const std::string& n) { return std::optional<std::string>((dir / n).string()); };
-  const ConversionTarget target = s.bin > 0 ? ChooseConversionTarget(name, input, "BIN", "XXX.BIN", where)
-                                            : ChooseConversionTarget(name, input, "VLM", "XXX.VLM", where);
-  const std::string key = fs::weakly_canonical(target.path, ec).string();
+  const ConversionTarget target = TargetOf(input, s);
   if (!target.error.empty()) {
     c.error = target.error;
-  } else if (written.count(key) > 0) {
+  } else if (written.Wrote(target.path)) {
     c.error = target.path + " was written from another file of this run: not replaced";
   } else if (fs::exists(fs::symlink_status(target.path, ec)) && !s.force) {
     c.error = target.path + " exists: not replaced (--force replaces it)";
@@ -204,9 +218,58 @@ Converted ConvertFile(const std::string& input, const Settings& s, std::set<std:
     c = detector ? ConvertDetector(detector->spectrum(), target.path, s)
                  : ConvertOne(input, c.format, target.path, s, in, bar, before);
     c.output = target.path;
-    if (c.error.empty()) written.insert(key);
+    if (c.error.empty()) written.Add(target.path);
   }
   return c;
+}
+
+int64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec ? 0 : static_cast<int64_t>(size);
+}
+
+int64_t TotalBytes(const std::vector<std::string>& files) {
+  int64_t total = 0;
+  for (const std::string& f : files) total += FileSize(f);
+  return total;
+}
+
+using Report = std::function<void(const std::string& input, const Converted& c)>;
+
+// One file after the other, the bar moving on with the bytes read.
+void ConvertInTurn(const std::vector<std::string>& files, const Settings& s, ProgressBar& bar, const Report& report) {
+  RunOutputs written;
+  int64_t before = 0;
+  for (const std::string& input : files) {
+    bar.Update(before);
+    report(input, ConvertFile(input, s, written, &bar, before));
+    before += FileSize(input);
+  }
+}
+
+// The files shared by workers, reported in their order. An input whose output an earlier
+// input of the run also names waits for its turn and is converted then, on this thread, so
+// that it meets exactly what one worker would have left: the earlier output written (and
+// then not replaced), or not.
+void ConvertShared(const std::vector<std::string>& files, const Settings& s, unsigned jobs, ProgressBar& bar,
+                   const Report& report) {
+  std::vector<bool> later(files.size());
+  std::set<std::string> targets;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    const ConversionTarget t = TargetOf(files[i], s);
+    if (t.error.empty()) later[i] = !targets.insert(fs::weakly_canonical(fs::absolute(t.path), ec).string()).second;
+  }
+  RunOutputs written;
+  const auto work = [&](size_t i) {
+    return later[i] ? std::optional<Converted>() : ConvertFile(files[i], s, written, nullptr, 0);
+  };
+  const auto emit = [&](size_t i, const std::optional<Converted>& c) {
+    report(files[i], c ? *c : ConvertFile(files[i], s, written, nullptr, 0));
+    bar.Update(static_cast<int64_t>(i + 1));
+  };
+  RunInOrder<std::optional<Converted>>(files.size(), jobs, work, emit);
 }
 
 int RunConvert(int argc, char** argv) {
@@ -222,62 +285,58 @@ int RunConvert(int argc, char** argv) {
                "an output appears only once it is complete. One row per file written: file output format "
                "points.",
                "veldmark convert"};
-  std::vector<std::string> files;
   std::string format, separator;
   Settings s;
   auto* binOpt = app.add_option("--bin", s.bin, "Bin-Import, N data lines a point (below 1: the Bin dimension)")
-                     ->check(CLI::Range(-32768, 32767));
-  app.add_option("--out", s.outDir, "Write the outputs into DIR instead of beside their inputs")
-      ->check(CLI::ExistingDirectory);
+                     ->check(WholeNumberIn(-32768, 32767));
+  app.add_option("--out", s.outDir, "Write the outputs into DIR (made when missing) instead of beside their inputs")
+      ->type_name("DIR");
   app.add_flag("--force", s.force, "Replace an existing output");
-  std::vector<int> channels;
-  app.add_option("--channels", channels, "Only the channels FIRST..LAST of an analyser's file")
-      ->type_name("FIRST LAST")
-      ->expected(2);
+  std::array<int, 2> channels{};
+  auto* channelsOpt = app.add_option("--channels", channels, "Only the channels FIRST..LAST of an analyser's file")
+                          ->type_name("FIRST LAST");
   app.add_option("--separator", separator, "The Separator of two-column files (default: MOLVIRA.CFG's, or ',')");
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Files to convert")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Files to convert", false);
   app.footer("Examples:\n  veldmark convert data/*.TXT\n  veldmark convert --bin 4 --out binned --force run.txt\n"
              "  veldmark convert --channels 0 419 HalfMoonBay.cnf");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
   if (separator.size() > 1) return UsageError(app, "--separator: one character", kUsage);
-  if (!channels.empty()) {
+  if (channelsOpt->count() > 0) {
     if (channels[1] < channels[0]) return UsageError(app, "--channels: FIRST must not be above LAST", kUsage);
     s.channels = ChannelWindow{channels[0], channels[1]};
   }
+  std::vector<std::string> files;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
 
   const auto ws = Workspace::Open();
   if (!ws) return ExitFileFailed;
   const SettingsState& config = ws->program().Settings;
   s.separator = separator.empty() ? config.Separator : separator[0];
   if (binOpt->count() > 0 && s.bin < 1) s.bin = config.BinDimension >= 1 ? config.BinDimension : 1;
-
-  int64_t totalBytes = 0;
-  std::vector<int64_t> sizes;
-  for (const std::string& f : files) {
-    std::error_code ec;
-    const auto size = fs::file_size(f, ec);
-    sizes.push_back(ec ? 0 : static_cast<int64_t>(size));
-    totalBytes += sizes.back();
+  if (std::error_code ec; !s.outDir.empty() && !fs::create_directories(s.outDir, ec) && ec) {
+    FileFailures().Fail(s.outDir, "cannot make the folder: " + dosfs::Reason(ec.value()));
+    return ExitFileFailed;
   }
+
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "output", "format", "points"});
-  ProgressBar bar(totalBytes);
+  const unsigned jobs = std::min<size_t>(inputs.Jobs(), std::max<size_t>(files.size(), 1));
+  ProgressBar bar(jobs > 1 ? static_cast<int64_t>(files.size()) : TotalBytes(files));
   FileFailures failures(&bar);
-  std::set<std::string> written;  // outputs of this run, which a later input must not replace
-  int64_t before = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const std::string& input = files[i];
-    bar.Update(before);
-    const Converted c = ConvertFile(input, s, written, bar, before);
+  const auto report = [&](const std::string& input, const Converted& c) {
     if (!c.error.empty()) {
       failures.Fail(input, c.error);
-    } else {
-      if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
-      if (c.overflow) failures.Note(input, "only the first 420 points were read");
-      table.Row({TextCell(input), TextCell(c.output), TextCell(c.formatName), IntCell(c.points)});
+      return;
     }
-    before += sizes[i];
-  }
+    if (c.saturated > 0) failures.Note(input, "numbers cut to -32768..32767: " + FormatInt(c.saturated));
+    if (c.overflow) failures.Note(input, "only the first 420 points were read");
+    table.Row({TextCell(input), TextCell(c.output), TextCell(c.formatName), IntCell(c.points)});
+  };
+  if (jobs > 1)
+    ConvertShared(files, s, jobs, bar, report);
+  else
+    ConvertInTurn(files, s, bar, report);
   bar.Clear();
   if (const std::string error = table.Finish(); !error.empty()) failures.Fail("stdout", error);
   return failures.Status();

@@ -1,4 +1,5 @@
 // veldmark fit [--range FIRST LAST] ... FILE...: the viewer's least-squares fit (key L).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/energy.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "fit/model_fit.h"
@@ -20,7 +22,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--guess] [--energy] [--format tsv|table|json] FILE...";
+    "[--weights pearson|none] [--guess] [--energy] [--format tsv|table|json] [--jobs N] [--files-from F] "
+    "[FILE|DIR|-]...";
 
 // The most parameters a start from the peak search takes: four Gaussians and a line.
 constexpr int kMostGuessedParameters = 3 * static_cast<int>(MostFitGaussians) + 2;
@@ -83,8 +86,8 @@ int RunFit(int argc, char** argv) {
                "keV, by the file's energy calibration (empty when it has none). --guess starts each file from its own "
                "peaks instead.",
                "veldmark fit"};
-  std::vector<std::string> files;
   std::string format, function, params, fix, weights = "pearson";
+  std::vector<std::string> files;
   std::array<int, 2> range{-2147483647 - 1, 2147483647};
   bool energy = false;
   AddRangeOption(app, range);
@@ -101,9 +104,10 @@ int RunFit(int argc, char** argv) {
       ->excludes(app.get_option("--params"))
       ->excludes(inKeV);  // the guessed functions differ from file to file, and so would the keV columns
   app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
-      ->check(CLI::IsMember({"pearson", "none"}));
+      ->check(OneOf({"pearson", "none"}));
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D runs/*.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
 
@@ -118,6 +122,9 @@ int RunFit(int argc, char** argv) {
     const std::string letters = count > 0 ? std::string("A..") + ParameterLetter(count) : std::string("none");
     return UsageError(app, "--fix " + fix + ": the parameters in use are " + letters, kUsage);
   }
+  if (count == 0) return UsageError(app, "the function has no parameters to fit", kUsage);
+  if (std::count(fixed.begin() + 1, fixed.begin() + 1 + count, true) == count)
+    return UsageError(app, "--fix " + fix + ": all the parameters in use are fixed: nothing to fit", kUsage);
 
   std::vector<std::string> columns = {"file", "points", "x2_before", "x2_after"};
   if (guess) columns.insert(columns.begin() + 2, "function");
@@ -131,7 +138,8 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, ParameterLetter(c.index)) + "_error_keV");
   }
   const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
-  return WriteSpectrumTable(files, format, columns, [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
+  const auto row = [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
     FitRequest request = WindowRequest(s, range[0], range[1]);
     request.weights = w;
     request.fixed = fixed;
@@ -161,7 +169,8 @@ int RunFit(int argc, char** argv) {
       cells.push_back(known ? EnergySpreadCell(s.calibration, at, r.errors[j]) : EmptyCell());
     }
     return std::string();
-  });
+  };
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, row);
 }
 
 }  // namespace

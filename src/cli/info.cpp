@@ -6,13 +6,15 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "figures/integral.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: veldmark info [--format tsv|table|json] FILE...";
+constexpr const char* kUsage =
+    "usage: veldmark info [--format tsv|table|json] [--jobs N] [--files-from F] [FILE|DIR|-]...";
 
 // Counts and channels are whole numbers in most files, and are written as such.
 TableCell NumberCell(double v) {
@@ -35,18 +37,20 @@ int RunInfo(int argc, char** argv) {
                "the file's format, the live and real time in seconds and the energy calibration (offset slope "
                "quadratic, in keV) when the file gives them.",
                "veldmark info"};
-  std::vector<std::string> files;
   std::string format;
+  std::vector<std::string> files;
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark info data/*.VLM spectra/*.spe");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
 
   const std::vector<std::string> columns = {"file",        "points", "first_channel", "last_channel",
                                            "total",       "max",    "max_channel",   "min",
                                            "min_channel", "format", "live_s",        "real_s",
                                            "calibration"};
-  return WriteSpectrumTable(files, format, columns, [](const BatchSpectrum& s, std::vector<TableCell>& cells) {
+  const auto row = [](const BatchSpectrum& s, std::vector<TableCell>& cells) {
     const PointSpan<double> points = s.points();
     const size_t n = points.size();
     const IntegralFigures sum = IntegralOf(points, false);
@@ -57,7 +61,8 @@ int RunInfo(int argc, char** argv) {
                                ifAny(ext.maxChannel), ifAny(ext.min), ifAny(ext.minChannel), TextCell(s.format),
                                OptionalCell(s.liveTime), OptionalCell(s.realTime), CalibrationCell(s.calibration)});
     return std::string();
-  });
+  };
+  return WriteSpectrumTable(files, inputs.Jobs(), format, columns, row);
 }
 
 }  // namespace

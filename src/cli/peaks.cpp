@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/energy.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veldmark peaks [--range FIRST LAST] [--threshold S] [--energy] [--format tsv|table|json] FILE...";
+    "usage: veldmark peaks [--range FIRST LAST] [--threshold S] [--energy] [--format tsv|table|json] [--jobs N] [--files-from F] [FILE|DIR|-]...";
 
 // A search that ran and found nothing is no failure: the file has no rows and a line says so.
 bool FoundNothing(PeakSearchStatus status) {
@@ -49,16 +50,18 @@ int RunPeaks(int argc, char** argv) {
   app.add_flag("--energy", energy, "Add the column energy_keV, the centroid by the file's energy calibration "
                                    "(empty for a file without one)");
   AddFormatOption(app, format);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark peaks --range 100 300 --threshold 7 data/GAUSS.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
   if (!(options.threshold > 0) || !std::isfinite(options.threshold))
     return UsageError(app, "--threshold must be a number above 0", kUsage);
 
   std::vector<std::string> columns = {"file", "channel", "height", "sigma", "fwhm", "area", "area_error",
                                       "significance"};
   if (energy) columns.push_back("energy_keV");
-  return WriteSpectrumRows(files, format, columns, [&](const BatchSpectrum& s, SpectrumRows& out) {
+  return WriteSpectrumRows(files, inputs.Jobs(), format, columns, [&](const BatchSpectrum& s, SpectrumRows& out) {
     const PeakSearchResult found = SearchPeaks(ChannelWindowOf(s.points(), range[0], range[1]), options);
     if (FoundNothing(found.status)) {
       out.note = std::string(StatusText(found.status));

@@ -10,6 +10,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "common/numbers.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: veldmark plot --out OUT.png|OUT.svg|OUT.pdf|DIR [--kind png|svg|pdf] [--range FIRST LAST] [--log] "
     "[--points] [--errors] [--title TEXT] [--size W H] [--energy] [--curve] [--function SEL] [--params A,B,...] "
-    "[--fit] [--fix LETTERS] [--weights pearson|none] [--peaks] [--format tsv|table|json] FILE...";
+    "[--fit] [--fix LETTERS] [--weights pearson|none] [--peaks] [--format tsv|table|json] [--jobs N] [--files-from F] [FILE|DIR|-]...";
 
 struct PlotOptions {
   std::string out, kind = "png", title, function, params, fix, weights = "pearson", format;
@@ -211,9 +212,11 @@ int RunPlot(int argc, char** argv) {
   PlotOptions o;
   std::vector<std::string> files;
   AddPlotOptions(app, o);
-  app.add_option("FILE", files, "Spectrum files")->required();
+  FileArguments inputs;
+  inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
   app.footer("Example:\n  veldmark plot --fit --function 6+2 --params 1000,200,15,50 --out g.pdf data/GAUSS.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
+  if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
   o.rangeGiven = app.count("--range") > 0;
   o.curve = o.curve || app.count("--function") > 0 || app.count("--params") > 0;
 
@@ -234,7 +237,7 @@ int RunPlot(int argc, char** argv) {
     return UsageError(app, "--fix " + o.fix + ": the parameters in use are " + letters, kUsage);
   }
 
-  return WriteSpectrumTable(files, o.format, {"file", "out", "points"},
+  return WriteSpectrumTable(files, inputs.Jobs(), o.format, {"file", "out", "points"},
                             [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
                               const std::string path = OutputPath(o, intoFolder, s.path);
                               int points = 0;

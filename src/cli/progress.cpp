@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/output_flags.h"
 #include "platform/tty.h"
 
 namespace {
@@ -10,7 +11,11 @@ constexpr int kBarWidth = 30;
 }
 
 ProgressBar::ProgressBar(int64_t total, std::FILE* err)
-    : err_(err), enabled_(IsTerminal(err)), total_(total), start_(Clock::now()), lastDrawn_(start_) {}
+    : err_(err),
+      enabled_(IsTerminal(err) && !RunOutputFlags().quiet),
+      total_(total),
+      start_(Clock::now()),
+      lastDrawn_(start_) {}
 
 void ProgressBar::Update(int64_t done) {
   if (!enabled_) return;

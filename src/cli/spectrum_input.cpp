@@ -2,13 +2,20 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "commands/detector_input.h"
 #include "common/numbers.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
+#include "common/bytes.h"
+#include "common/text_scanner.h"
+#include "spectrum/readers/detect.h"
 #include "spectrum/readers/headed_text_reader.h"
+#include "spectrum/readers/read_detector.h"
 #include "spectrum/spectrum_text.h"
 
 namespace {
@@ -56,7 +63,32 @@ void TakeDetectorSpectrum(DetectorSpectrum&& from, BatchSpectrum& to) {
 
 namespace {
 
+// Standard input, read whole: the program's own format, an analyser's file by its signature,
+// or a text of numbers after a header, as for a file.
+std::string ReadStandardInput(BatchSpectrum& spectrum) {
+  const std::string text(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>{});
+  if (std::cin.bad()) return "cannot be read";
+  MemoryBytes bytes(text);
+  TextScanner scanner(bytes);
+  std::vector<int16_t> x, y;
+  const SpectrumReadResult r = ParseAllSpectrumPoints(scanner, x, y);
+  if (r.status == SpectrumReadStatus::BadNumber) return "bad number in line " + FormatInt(r.badLine);
+  if (r.status == SpectrumReadStatus::Ok) {
+    spectrum = BatchSpectrum{};
+    spectrum.format = "veldmark";
+    spectrum.x.assign(x.begin(), x.end());
+    spectrum.y.assign(y.begin(), y.end());
+    return {};
+  }
+  const std::span<const std::byte> raw(reinterpret_cast<const std::byte*>(text.data()), text.size());
+  DetectorRead read = DetectDetectorFormat(raw) != DetectorFormat::None ? ReadDetectorFile(raw) : ReadHeadedText(text);
+  if (!read.ok()) return "no spectrum of a known kind: " + read.error();
+  TakeDetectorSpectrum(std::move(read.spectrum()), spectrum);
+  return {};
+}
+
 std::string ReadAnyKind(const std::string& path, BatchSpectrum& spectrum) {
+  if (path == "-") return ReadStandardInput(spectrum);
   if (auto own = ReadOwnFormat(path, spectrum)) return *own;
   if (auto detector = ReadDetectorInput(path)) {
     if (!detector->ok()) return detector->error();

@@ -5,52 +5,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/escape.h"
+#include "cli/output_flags.h"
 #include "platform/dosfs.h"
 #include "platform/tty.h"
 
 namespace {
-
-// Two hexadecimal digits of a byte.
-std::string Hex(unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  return {kHex[c >> 4], kHex[c & 15]};
-}
-
-// A cell of tab-separated values or aligned columns holds no tab or line end: those, the
-// other control characters and the backslash itself are written as backslash escapes, so
-// every row stays one line of the right number of fields.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        out += c < 0x20 || c == 0x7F ? "\\x" + Hex(c) : std::string(1, ch);
-    }
-  }
-  return out;
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      out += "\\u00" + Hex(c);
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
 
 std::string JsonValue(const TableCell& cell) {
   switch (cell.kind) {
@@ -92,7 +52,7 @@ TableCell RealCell(double value) {
 
 TableWriter::TableWriter(std::FILE* out, TableFormat format, std::vector<std::string> columns)
     : out_(out), format_(format), columns_(std::move(columns)) {
-  if (format_ == TableFormat::Tsv) {
+  if (format_ == TableFormat::Tsv && !RunOutputFlags().noHeader) {
     std::string line;
     for (size_t i = 0; i < columns_.size(); ++i) line += (i > 0 ? "\t" : "") + columns_[i];
     Put(line + "\n");
@@ -113,7 +73,7 @@ void TableWriter::Row(const std::vector<TableCell>& cells) {
       std::string line;
       for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += '\t';
-        line += Escaped(cells[i].text);
+        line += EscapedText(cells[i].text);
       }
       Put(line + "\n");
       break;
@@ -137,17 +97,19 @@ std::string TableWriter::Finish() {
   if (format_ == TableFormat::Json) Put(rows_ > 0 ? "\n]\n" : "]\n");
   if (format_ == TableFormat::Table) {
     // Names and texts to the left, numbers to the right, two blanks between columns.
+    // Widths are what a terminal shows: Größe is five columns, not seven bytes.
     std::vector<size_t> width(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) width[i] = columns_[i].size();
+    const bool header = !RunOutputFlags().noHeader;
+    for (size_t i = 0; i < columns_.size(); ++i) width[i] = header ? DisplayWidth(columns_[i]) : 0;
     for (auto& row : held_)
       for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
-        row[i].text = Escaped(row[i].text);
-        width[i] = std::max(width[i], row[i].text.size());
+        row[i].text = EscapedText(row[i].text);
+        width[i] = std::max(width[i], DisplayWidth(row[i].text));
       }
     auto line = [&](const std::vector<TableCell>& row) {
       std::string text;
       for (size_t i = 0; i < row.size() && i < width.size(); ++i) {
-        const std::string pad(width[i] - row[i].text.size(), ' ');
+        const std::string pad(width[i] - DisplayWidth(row[i].text), ' ');
         if (i > 0) text += "  ";
         text += row[i].kind == TableCell::Kind::Number ? pad + row[i].text : row[i].text + pad;
       }
@@ -163,7 +125,7 @@ std::string TableWriter::Finish() {
       });
       names.push_back({numbers ? TableCell::Kind::Number : TableCell::Kind::Text, columns_[i]});
     }
-    line(names);
+    if (header) line(names);
     for (const auto& row : held_) line(row);
     held_.clear();
   }

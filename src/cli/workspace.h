@@ -38,21 +38,23 @@ class FileFailures {
   explicit FileFailures(ProgressBar* bar = nullptr) : bar_(bar) {}
   // "veldmark: FILE: reason" on stderr.
   void Fail(std::string_view file, std::string_view reason);
-  // A line that is no failure: "veldmark: FILE: text".
+  // A line that is no failure: "veldmark: FILE: text"; none with --quiet.
   void Note(std::string_view file, std::string_view text);
   int Status() const { return failed_ ? 1 : 0; }
 
  private:
+  void Say(std::string_view file, std::string_view text);
   ProgressBar* bar_;
   bool failed_ = false;
 };
 
-// The run of info, integral and fit: each file read whole, of any supported kind
-// (ReadBatchSpectrum), and handed to row, which fills in its cells or returns why the file
-// gives none; the table (columns, in format) on stdout, a progress bar over the files, the
-// failures on stderr. Returns the exit status.
+// The run of info, integral and fit: each file read whole, of any supported kind, or standard
+// input for - (ReadBatchSpectrum), and handed to row, which fills in its cells or returns why
+// the file gives none; the table (columns, in format) on stdout in the order of the files, a
+// progress bar over the files, the failures on stderr. The files are shared by jobs workers,
+// so row must be safe to call from several threads at once. Returns the exit status.
 using SpectrumRow = std::function<std::string(const BatchSpectrum& s, std::vector<TableCell>& cells)>;
-int WriteSpectrumTable(const std::vector<std::string>& files, const std::string& format,
+int WriteSpectrumTable(const std::vector<std::string>& files, unsigned jobs, const std::string& format,
                        std::vector<std::string> columns, const SpectrumRow& row);
 
 // What a command that writes any number of rows for a file (none too) makes of one: each row
@@ -63,5 +65,5 @@ struct SpectrumRows {
 };
 // The same run for such a command; rows returns why the file gives none, or empty.
 using SpectrumRowsOf = std::function<std::string(const BatchSpectrum& s, SpectrumRows& out)>;
-int WriteSpectrumRows(const std::vector<std::string>& files, const std::string& format,
+int WriteSpectrumRows(const std::vector<std::string>& files, unsigned jobs, const std::string& format,
                       std::vector<std::string> columns, const SpectrumRowsOf& rows);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dosfs.h"
+#include "platform/temporary_files.h"
 
 namespace dosfs {
 namespace {
@@ -56,6 +57,7 @@ std::string AtomicWriter::Open(const std::string& path) {
   written_ = started_ = 0;
   path_ = path;
   temp_ = std::move(temp);
+  tempSlot_ = RememberTemporaryFile(temp_);
   return {};
 }
 
@@ -112,12 +114,11 @@ std::string AtomicWriter::Commit() {
   if (close(fd_) != 0 && errno != EINTR && err == 0) err = errno;
   fd_ = -1;
   if (err == 0 && rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp_.c_str());
-    temp_.clear();
-    return Reason(err);
-  }
+  if (err != 0) unlink(temp_.c_str());
+  ForgetTemporaryFile(tempSlot_);
+  tempSlot_ = -1;
   temp_.clear();
+  if (err != 0) return Reason(err);
   // Make the rename itself durable; the file is complete either way, so errors are moot.
   const size_t cut = path_.rfind('/');
   const std::string dir = cut == std::string::npos ? "." : path_.substr(0, cut + 1);
@@ -133,6 +134,8 @@ void AtomicWriter::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!temp_.empty()) unlink(temp_.c_str());
+  ForgetTemporaryFile(tempSlot_);
+  tempSlot_ = -1;
   temp_.clear();
   used_ = 0;
   error_ = 0;

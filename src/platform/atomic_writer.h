@@ -58,6 +58,7 @@ class AtomicWriter {
   int fd_ = -1;
   int error_ = 0;
   std::string path_, temp_;
+  int tempSlot_ = -1;  // where a signal handler finds temp_
   std::vector<char> buffer_ = std::vector<char>(size_t{1} << 20);
   size_t used_ = 0;
   uint64_t written_ = 0, started_ = 0;  // bytes handed to the file; bytes sent on to the disk

@@ -12,6 +12,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/temporary_files.h"
+
 namespace dosfs {
 namespace {
 
@@ -342,14 +344,14 @@ std::string WriteFileAtomic(const std::string& path, std::string_view content) {
 
   int fd = mkstemp(temp.data());
   if (fd < 0) return Reason(errno);
+  const int slot = RememberTemporaryFile(temp);
   int err = fchmod(fd, mode) != 0 ? errno : WriteAll(fd, content);
   if (err != 0) close(fd);
   else err = SyncAndClose(fd);
   if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    return Reason(err);
-  }
+  if (err != 0) unlink(temp.c_str());
+  ForgetTemporaryFile(slot);
+  if (err != 0) return Reason(err);
   // Make the rename itself durable; the file is complete either way, so errors are moot.
   int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

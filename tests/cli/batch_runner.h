@@ -14,9 +14,10 @@ struct BatchRun {
   std::string out, err;
 };
 
-// args is shell text, so a test can quote names with blanks.
-inline BatchRun RunBatch(const std::string& args) {
-  const std::string command = std::string(VELDMARK_BINARY) + " " + args + " >.batch-out 2>.batch-err";
+// args is shell text, so a test can quote names with blanks; before is shell text run first
+// in the same shell (a ulimit, a variable).
+inline BatchRun RunBatch(const std::string& args, const std::string& before = "") {
+  const std::string command = before + std::string(VELDMARK_BINARY) + " " + args + " >.batch-out 2>.batch-err";
   const int status = std::system(command.c_str());
   BatchRun r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -129,20 +129,24 @@ TEST(DetectorBatch, IntegralEnergyColumnsAndTheirAbsence) {
   const BatchRun r = RunBatch("integral --energy a.spe b.vlm");
   ASSERT_EQ(r.code, 0) << r.err;
   const auto lines = Lines(r.out);
-  EXPECT_EQ(lines.at(0), "file\tfirst\tlast\ttotal\tmean_value\tmean_value_error\tmean_channel\tmean_channel_error\t"
-                         "first_keV\tlast_keV\tmean_channel_keV\tmean_channel_error_keV");
+  EXPECT_EQ(lines.at(0), "file\tfirst\tlast\ttotal\tmean_value\tmean_value_error\tmean_channel\tchannel_spread\t"
+                         "mean_channel_error\tfirst_keV\tlast_keV\tmean_channel_keV\tchannel_spread_keV\t"
+                         "mean_channel_error_keV");
   const auto a = Fields(lines.at(1)), b = Fields(lines.at(2));
-  // By hand: counts 1 and 3 at channels 10 and 12; Xm = 46 / 4 = 11.5; D = sqrt((2.25 + 3 * 0.25) / 3) = 1.
+  // By hand: counts 1 and 3 at channels 10 and 12; Xm = 46 / 4 = 11.5; D = sqrt((2.25 + 3 * 0.25) / 3) = 1;
+  // the error of Xm is D / sqrt(4) = 0.5.
   EXPECT_EQ(a[1] + " " + a[2] + " " + a[3], "10 13 4");
   EXPECT_DOUBLE_EQ(Number(a[6]), 11.5);
   EXPECT_DOUBLE_EQ(Number(a[7]), 1.0);
-  EXPECT_DOUBLE_EQ(Number(a[8]), 1 + 5 + 0.1);
-  EXPECT_DOUBLE_EQ(Number(a[9]), 1 + 6.5 + 0.169);
-  EXPECT_DOUBLE_EQ(Number(a[10]), 1 + 0.5 * 11.5 + 0.001 * 11.5 * 11.5);
-  EXPECT_DOUBLE_EQ(Number(a[11]), 0.5 + 0.002 * 11.5);
+  EXPECT_DOUBLE_EQ(Number(a[8]), 0.5);
+  EXPECT_DOUBLE_EQ(Number(a[9]), 1 + 5 + 0.1);
+  EXPECT_DOUBLE_EQ(Number(a[10]), 1 + 6.5 + 0.169);
+  EXPECT_DOUBLE_EQ(Number(a[11]), 1 + 0.5 * 11.5 + 0.001 * 11.5 * 11.5);
+  EXPECT_DOUBLE_EQ(Number(a[12]), 0.5 + 0.002 * 11.5);
+  EXPECT_DOUBLE_EQ(Number(a[13]), 0.5 * (0.5 + 0.002 * 11.5));
   // The own format has no calibration: the same figures, empty keV cells.
-  for (size_t i = 6; i <= 7; ++i) EXPECT_EQ(b[i], a[i]) << i;
-  EXPECT_EQ(b[8] + b[9] + b[10] + b[11], "");
+  for (size_t i = 6; i <= 8; ++i) EXPECT_EQ(b[i], a[i]) << i;
+  EXPECT_EQ(b[9] + b[10] + b[11] + b[12] + b[13], "");
 }
 
 TEST(DetectorBatch, HeadedTextAndSpectraOfMoreThan420Points) {

@@ -60,9 +60,10 @@ TEST(BatchIntegral, TheFiguresOfKeyIWithGaussOn) {
   ASSERT_EQ(r.code, 0) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "file\tfirst\tlast\ttotal\tmean_value\tmean_value_error\tmean_channel\tmean_channel_error");
+  EXPECT_EQ(lines[0],
+            "file\tfirst\tlast\ttotal\tmean_value\tmean_value_error\tmean_channel\tchannel_spread\tmean_channel_error");
   const auto f = Fields(lines[1]);
-  ASSERT_EQ(f.size(), 8u);
+  ASSERT_EQ(f.size(), 9u);
   EXPECT_EQ(f[0], "peak.vlm");
   EXPECT_EQ(f[1], "10");
   EXPECT_EQ(f[2], "12");
@@ -73,6 +74,7 @@ TEST(BatchIntegral, TheFiguresOfKeyIWithGaussOn) {
   EXPECT_DOUBLE_EQ(Number(f[5]), std::sqrt(600.0) / 3);
   EXPECT_DOUBLE_EQ(Number(f[6]), 11);
   EXPECT_DOUBLE_EQ(Number(f[7]), std::sqrt(200.0 / 599));
+  EXPECT_DOUBLE_EQ(Number(f[8]), std::sqrt(200.0 / 599) / std::sqrt(600.0));  // the error of the centre
   // What the viewer writes of them: "Medium value = 200.00 +- 8.16", "Medium channel = 11.00 +- 0.58".
   EXPECT_EQ(FormatFixed(Number(f[5]), 2), "8.16");
   EXPECT_EQ(FormatFixed(Number(f[7]), 2), "0.58");
@@ -101,6 +103,9 @@ TEST(BatchIntegral, TheSameFiguresAsTheViewerForTheDemoSpectra) {
     EXPECT_EQ(Number(f[5]), v.meanValueError) << c.file;
     EXPECT_EQ(Number(f[6]), v.meanChannel) << c.file;
     EXPECT_EQ(Number(f[7]), v.meanChannelError) << c.file;
+    if (v.total != 0) {
+      EXPECT_DOUBLE_EQ(Number(f[8]), v.meanChannelError / std::sqrt(std::abs(v.total))) << c.file;
+    }
     if (range.first > range.last) {
       EXPECT_EQ(f[1] + f[2], "") << "no point, no channels";
     } else {

@@ -63,6 +63,55 @@ TEST(BatchMontecarlo, ASeedGivesTheSpectrumOfCreateMontecarloAgain) {
   EXPECT_EQ(s.XData[2], 2);  // bins of 2 from the configuration
 }
 
+TEST(BatchMontecarlo, EverySeedCanBeReadBackExactlyAsADouble) {
+  ScratchDir dir;
+  constexpr uint64_t kExact = uint64_t{1} << 53;  // every whole number below is a double
+  for (int i = 0; i < 8; ++i) {
+    const BatchRun r = RunBatch("montecarlo --force --events 10 drawn.vlm");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_LT(std::stoull(Fields(Lines(r.out).at(1)).at(3)), kExact) << r.out;
+  }
+  const BatchRun largest = RunBatch("montecarlo --events 10 --seed 9007199254740991 top.vlm");
+  EXPECT_EQ(largest.code, 0) << largest.err;
+  for (const char* seed : {"9007199254740992", "18446744073709551617", "-1", "1.5"}) {
+    const BatchRun r = RunBatch(std::string("montecarlo --events 10 --seed ") + seed + " bad.vlm");
+    EXPECT_EQ(r.code, 2) << seed;
+    EXPECT_NE(r.err.find(std::string("--seed: ") + seed + " is "), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists("bad.vlm")) << seed;
+  }
+}
+
+TEST(BatchMontecarlo, ACountWritesASeriesOfTheSeedsThatFollowOneAnother) {
+  ScratchDir dir;
+  const BatchRun r = RunBatch("montecarlo --events 300 --count 12 --seed 40 --out runs RUN.VLM");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 13u);
+  for (int k = 1; k <= 12; ++k) {
+    const std::string name = std::string("runs/RUN") + (k < 10 ? "0" : "") + std::to_string(k) + ".VLM";
+    const std::vector<std::string> row = Fields(lines[static_cast<size_t>(k)]);
+    EXPECT_EQ(row.at(0), name);
+    EXPECT_EQ(row.at(3), std::to_string(39 + k));
+    // The very spectrum of a single run with that seed.
+    ASSERT_EQ(RunBatch("montecarlo --events 300 --seed " + row.at(3) + " single.vlm --force").code, 0);
+    EXPECT_EQ(ReadFile(name), ReadFile("single.vlm")) << name;
+  }
+  // A hundred files take three digits; without a name the series is MC.
+  const BatchRun hundred = RunBatch("montecarlo --events 10 --count 100 --out many");
+  ASSERT_EQ(hundred.code, 0) << hundred.err;
+  EXPECT_EQ(Fields(Lines(hundred.out).at(1)).at(0), "many/MC001.VLM");
+  EXPECT_EQ(Fields(Lines(hundred.out).at(100)).at(0), "many/MC100.VLM");
+  // Existing files stay, each told; the others are written.
+  std::filesystem::remove("runs/RUN05.VLM");
+  const BatchRun again = RunBatch("montecarlo --events 300 --count 12 --seed 40 --out runs RUN");
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(Lines(again.out).size(), 2u);
+  EXPECT_EQ(Lines(again.err).size(), 11u);
+  EXPECT_TRUE(FileExists("runs/RUN05.VLM"));
+  EXPECT_EQ(RunBatch("montecarlo --events 10 --count 2 -").code, 2);
+  EXPECT_EQ(RunBatch("montecarlo --events 10 --count 2 --seed 9007199254740991 x").code, 2);
+}
+
 TEST(BatchMontecarlo, FlagsOverrideTheDefaults) {
   ScratchDir dir;  // no MOLVIRA.CFG: the built-in 6+2 over channels 100..300
   ASSERT_EQ(RunBatch("montecarlo --events 500 --seed 1 plain.vlm").code, 0);
@@ -79,7 +128,7 @@ TEST(BatchMontecarlo, FlagsOverrideTheDefaults) {
   EXPECT_EQ(Total(flat), 2000);
 }
 
-TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumWriteNothing) {
+TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumAreUsageErrorsAndWriteNothing) {
   ScratchDir dir;
   WriteFile("old.vlm", "MOLVIRA\r\n1 1\r\n");
   const struct {
@@ -92,9 +141,9 @@ TEST(BatchMontecarlo, SettingsThatGiveNoSpectrumWriteNothing) {
   };
   for (const auto& c : cases) {
     const BatchRun r = RunBatch(std::string("montecarlo --events 10 ") + c.flags + " old.vlm");
-    EXPECT_EQ(r.code, 1) << c.flags;
+    EXPECT_EQ(r.code, 2) << c.flags;
     EXPECT_EQ(r.out, "") << c.flags;
-    EXPECT_EQ(r.err, std::string("veldmark: old.vlm: ") + c.reason + "\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), std::string("veldmark: ") + c.reason + "\n");
     EXPECT_EQ(ReadFile("old.vlm"), "MOLVIRA\r\n1 1\r\n") << c.flags;
   }
 }

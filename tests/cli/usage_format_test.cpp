@@ -31,7 +31,7 @@ TEST(BatchUsage, ABadCommandLineExitsTwoWithTheUsageLineAndWritesNothing) {
       {"montecarlo --events 10 --bins 1 2 o.vlm", "montecarlo"},
       {"montecarlo --events 10 --seed -1 o.vlm", "montecarlo"},
       {"convert --bin x a.txt", "convert"},
-      {"convert --out nowhere a.txt", "convert"},
+      {"convert --separator ab --out nowhere a.txt", "convert"},
       {"convert --separator ab a.txt", "convert"},
       {"fit --function 6+2 --fix E a.vlm", "fit"},  // 6+2 has A..D
       {"fit --weights chi a.vlm", "fit"},
@@ -48,6 +48,55 @@ TEST(BatchUsage, ABadCommandLineExitsTwoWithTheUsageLineAndWritesNothing) {
   }
 }
 
+TEST(BatchUsage, TheReasonNamesTheOptionAndTheProblemInOneLine) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n1 2\r\n");
+  const struct {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"integral --range 5", "--range needs two channels, FIRST LAST"},
+      {"integral --range 5 a.vlm",
+       "--range needs two channels, FIRST LAST: a.vlm is not a whole number (-32768..32767)"},
+      {"integral --range 1 40000 a.vlm", "--range needs two channels, FIRST LAST: 40000 is not in -32768..32767"},
+      {"info --bogus a.vlm", "unknown option --bogus"},
+      {"info --format xml a.vlm", "--format: xml is not one of tsv, table, json"},
+      {"montecarlo --events 10 a.vlm b.vlm", "unexpected argument 'b.vlm'"},
+      // A number too big for any type is told as typed, against the bounds of its option.
+      {"montecarlo --events 1" "0000000000000000000000000000000000000 o.vlm",
+       "--events: 10000000000000000000000000000000000000 is not in 1..60000"},
+      {"convert --bin 1e400 a.vlm", "--bin: 1e400 is not a whole number (-32768..32767)"},
+      // Settings that cannot give a result are mistakes of the command line.
+      {"montecarlo --events 10 --bins 0 100 0 o.vlm", "Bin dimension 0 : it must be 1 or more"},
+      {"fit --function 6+2 --fix ABCD a.vlm", "--fix ABCD: all the parameters in use are fixed: nothing to fit"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r = RunBatch(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("veldmark: ") + c.reason) << c.args;
+  }
+}
+
+TEST(BatchUsage, AMistypedCommandIsToldWithTheNearestOne) {
+  ScratchDir dir;
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"infoo x.vlm", "veldmark: 'infoo' is not a command; did you mean 'info'?\n"},
+      {"intergal", "veldmark: 'intergal' is not a command; did you mean 'integral'?\n"},
+      {"montecralo", "veldmark: 'montecralo' is not a command; did you mean 'montecarlo'?\n"},
+      {"draw", "veldmark: 'draw' is not a command; veldmark help lists them\n"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun r = RunBatch(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+}
+
 TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
   ScratchDir dir;
   for (const std::string command : {"info", "integral", "fit", "convert", "montecarlo"}) {
@@ -59,6 +108,8 @@ TEST(BatchHelp, EveryCommandHasItsHelpBothWays) {
     EXPECT_NE(viaHelp.out.find("Example"), std::string::npos) << command;
     EXPECT_EQ(viaHelp.out, viaFlag.out) << command;
     EXPECT_EQ(viaHelp.err + viaFlag.err, "") << command;
+    // Not a terminal: 80 columns.
+    for (const std::string& line : Lines(viaHelp.out)) EXPECT_LE(line.size(), 80u) << command << ": " << line;
   }
   const BatchRun list = RunBatch("help");
   EXPECT_EQ(list.code, 0);
@@ -76,7 +127,25 @@ TEST(ProgramUsage, TheFullScreenCommandLineExitsTwoOnWhatItCannotUnderstand) {
   }
   const BatchRun help = RunBatch("--help");
   EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("\nUsage: veldmark [OPTIONS]"), std::string::npos) << "not the path it was started by";
   EXPECT_NE(help.out.find("veldmark help"), std::string::npos) << "the batch commands are named";
+}
+
+TEST(BatchTable, NoHeaderLeavesTheNamesOutAndQuietOnlyTheNotes) {
+  ScratchDir dir;
+  WriteFile("a.vlm", "MOLVIRA\r\n10 5\r\n11 -2\r\n");
+  WriteFile("big.txt", "1 99999\r\n");
+  // The own format has no live or real time and no calibration: those cells are empty.
+  EXPECT_EQ(RunBatch("info --no-header a.vlm").out, "a.vlm\t2\t10\t11\t3\t5\t10\t-2\t11\tveldmark\t\t\t\n");
+  EXPECT_EQ(RunBatch("info --no-header --format table a.vlm").out, "a.vlm  2  10  11  3  5  10  -2  11  veldmark\n");
+  EXPECT_EQ(RunBatch("info --no-header --format json a.vlm").out, RunBatch("info --format json a.vlm").out);
+
+  const BatchRun noisy = RunBatch("convert big.txt");
+  EXPECT_EQ(noisy.err, "veldmark: big.txt: numbers cut to -32768..32767: 1\n");
+  const BatchRun quiet = RunBatch("convert --quiet --force big.txt missing.txt");
+  EXPECT_EQ(quiet.code, 1);
+  EXPECT_EQ(quiet.out, "file\toutput\tformat\tpoints\nbig.txt\tbig.VLM\tblank\t1\n");
+  EXPECT_EQ(quiet.err, "veldmark: missing.txt: no such file\n");  // failures are still told
 }
 
 TEST(BatchTable, TabSeparatedWhenPipedAlignedOrJsonOnRequest) {

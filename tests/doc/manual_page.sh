@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual page renders without a single warning, both through groff with every warning
 # on and through man as a reader at 80 columns gets it, and it names every option that
-# --help lists.
+# --help lists, every form of --graphics and every key of the graph view.
 #   manual_page.sh PAGE VELDMARK_BINARY
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -30,6 +30,20 @@ done <<<"$text"
 while read -r option; do
   grep -qF -- "$option" <<<"$text" || fail "the page does not describe $option"
 done < <("$bin" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+
+# Every form of --graphics that the program takes, and every key of the graph view.
+forms=$("$bin" --help | sed -n 's/.*--graphics TEXT:{\(.*\)}.*/\1/p' | tr ',' ' ')
+[ -n "$forms" ] || fail "no --graphics forms in --help"
+synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$text" | tr -d ' \n')
+for form in $forms; do
+  grep -qF -- "$form" <<<"$synopsis" || fail "the synopsis lacks --graphics $form"
+  grep -qE -- "(^| )$form([ ,.)]|$)" <<<"$(sed -n '/^OPTIONS/,/^BATCH COMMANDS/p' <<<"$text")" ||
+    fail "OPTIONS does not describe --graphics $form"
+done
+keys=$(sed -n '/^KEYS/,/^OPTIONS/p' <<<"$text")
+for key in G S F I M C L E H; do
+  grep -qE "^ {7}$key( |$)" <<<"$keys" || fail "KEYS lacks the graph view's key $key"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

@@ -43,7 +43,8 @@ fi
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
 for f in usr/bin/veldmark usr/share/man/man1/veldmark.1.gz usr/share/doc/veldmark/README.md \
-  usr/share/doc/veldmark/copyright usr/share/doc/veldmark/changelog.gz; do
+  usr/share/doc/veldmark/copyright usr/share/doc/veldmark/changelog.gz \
+  usr/share/bash-completion/completions/veldmark; do
   [ -f "$ROOT/$f" ] || fail "the package lacks /$f"
 done
 BIN="$ROOT/usr/bin/veldmark"
