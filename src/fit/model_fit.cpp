@@ -5,6 +5,8 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -224,72 +226,180 @@ bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights
   return true;
 }
 
-// The errors of the free parameters at the minimum q: sqrt(diag((J^T J)^-1)) for the
-// residuals as they are weighted, times sqrt(RSS / (n - k)) for unit weights. A parameter
-// the data do not determine gets none; the others come from the problem without it.
-void FillErrors(const ModelFunction& from, PointSpan<double> points, FitWeights weights, const std::vector<int>& free,
-                const std::vector<double>& q, FitResult& r) {
-  const int n = static_cast<int>(points.size());
-  const int k = static_cast<int>(free.size());
-  const Residuals at(from, points, weights, free, std::vector<double>(free.size(), 1.0));
-  std::vector<double> residuals(static_cast<size_t>(n));
-  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian(n, k);
+// The residuals and their Jacobian at the free parameters q, with unit scales; false when
+// the function has no usable value there.
+struct Linearization {
+  std::vector<double> residuals;
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian;
+};
+bool Linearize(const Residuals& at, const std::vector<double>& q, int n, Linearization& l) {
+  l.residuals.resize(static_cast<size_t>(n));
+  l.jacobian.resize(n, static_cast<Eigen::Index>(q.size()));
   const double* blocks[] = {q.data()};
-  double* jacobians[] = {jacobian.data()};
-  if (!at.Evaluate(blocks, residuals.data(), jacobians)) return;
+  double* jacobians[] = {l.jacobian.data()};
+  return at.Evaluate(blocks, l.residuals.data(), jacobians);
+}
 
-  const Eigen::VectorXd norms = jacobian.colwise().norm();
-  std::vector<bool> known(static_cast<size_t>(k));
-  for (int j = 0; j < k; ++j) known[static_cast<size_t>(j)] = norms[j] > 0.0 && std::isfinite(norms[j]);
-  std::vector<int> columns;
-  for (int j = 0; j < k; ++j)
-    if (known[static_cast<size_t>(j)]) columns.push_back(j);
-  if (!columns.empty()) {
-    Eigen::MatrixXd scaled(n, static_cast<Eigen::Index>(columns.size()));
-    for (size_t c = 0; c < columns.size(); ++c) scaled.col(static_cast<Eigen::Index>(c)) = jacobian.col(columns[c]) / norms[columns[c]];
-    // J = QR has the singular values and right vectors of R, a matrix of k rows only.
-    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
-    const Eigen::MatrixXd r = qr.matrixQR().topRows(scaled.cols()).triangularView<Eigen::Upper>();
-    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeThinV);
-    const Eigen::VectorXd& sigma = svd.singularValues();
-    for (Eigen::Index s = 0; s < sigma.size(); ++s) {
-      if (sigma[s] >= kNullSingularRatio * sigma[0]) continue;
-      for (size_t c = 0; c < columns.size(); ++c)
-        if (std::fabs(svd.matrixV()(static_cast<Eigen::Index>(c), s)) > kNullShare) known[static_cast<size_t>(columns[c])] = false;
+// First-order optimality, as MINPACK's gradient test measures it: every column of the
+// Jacobian nearly orthogonal to the residuals, |J_j . r| <= kGradientCosine |J_j| |r|. The
+// cosine does not depend on a parameter's size, so a parameter that ends at 0 is tested as
+// strictly as any. Residuals that vanish against the data are a minimum too.
+constexpr double kGradientCosine = 1e-6;
+bool IsMinimum(const Linearization& l, PointSpan<double> points) {
+  const Eigen::Map<const Eigen::VectorXd> r(l.residuals.data(), static_cast<Eigen::Index>(l.residuals.size()));
+  const double norm = r.norm();
+  double data = 0.0;
+  for (double y : points.y) data += y * y;
+  if (!std::isfinite(norm)) return false;
+  if (norm <= 1e-10 * std::sqrt(data)) return true;
+  for (Eigen::Index j = 0; j < l.jacobian.cols(); ++j) {
+    const double column = l.jacobian.col(j).norm();
+    if (!std::isfinite(column)) return false;
+    if (column == 0.0) continue;
+    if (std::fabs(l.jacobian.col(j).dot(r)) > kGradientCosine * column * norm) return false;
+  }
+  return true;
+}
+
+// The errors of the free parameters from the Jacobian at the minimum: the square roots of
+// the diagonal of the Moore-Penrose inverse of J^T J, times sqrt(RSS / (n - k)) for unit
+// weights. The inverse is formed from one QR of J with unit columns, through the SVD of its
+// small R factor; for a parameter the data determine (no share in a direction they leave
+// free) this is the error it has with the others free, whatever their scale. A parameter
+// with a share in such a direction, or whose column is 0, gets none.
+void FillErrors(const Linearization& l, const std::vector<int>& free, FitWeights weights, FitResult& r) {
+  const Eigen::Index k = l.jacobian.cols();
+  const Eigen::VectorXd norms = l.jacobian.colwise().norm();
+  std::vector<Eigen::Index> columns;
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (norms[j] > 0.0 && std::isfinite(norms[j])) columns.push_back(j);
+  if (columns.empty()) return;
+  const Eigen::Index c = static_cast<Eigen::Index>(columns.size());
+  Eigen::MatrixXd scaled(l.jacobian.rows(), c);
+  for (Eigen::Index i = 0; i < c; ++i) scaled.col(i) = l.jacobian.col(columns[static_cast<size_t>(i)]) / norms[columns[static_cast<size_t>(i)]];
+  // J = QR has the singular values and right vectors of R, a matrix of c rows only.
+  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
+  const Eigen::MatrixXd upper = qr.matrixQR().topRows(c).triangularView<Eigen::Upper>();
+  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(upper, Eigen::ComputeFullV);
+  const Eigen::VectorXd& sigma = svd.singularValues();
+  const Eigen::MatrixXd& v = svd.matrixV();
+  std::vector<bool> known(static_cast<size_t>(c), true);
+  Eigen::VectorXd variance = Eigen::VectorXd::Zero(c);
+  for (Eigen::Index s = 0; s < sigma.size(); ++s) {
+    if (sigma[s] >= kNullSingularRatio * sigma[0]) {
+      variance += v.col(s).cwiseAbs2() / (sigma[s] * sigma[s]);
+      continue;
     }
+    for (Eigen::Index i = 0; i < c; ++i)
+      if (std::fabs(v(i, s)) > kNullShare) known[static_cast<size_t>(i)] = false;
   }
-
-  // The determined parameters alone, each scaled to a unit column.
-  std::vector<int> determined;
-  std::vector<double> scale, start;
-  const ModelFunction fitted{from.selection, at.Table(q.data())};
-  for (int j = 0; j < k; ++j) {
-    if (!known[static_cast<size_t>(j)]) continue;
-    determined.push_back(free[static_cast<size_t>(j)]);
-    scale.push_back(1.0 / norms[j]);
-    start.push_back(q[static_cast<size_t>(j)] * norms[j]);
-  }
-  if (determined.empty()) return;
-  Residuals residual(fitted, points, weights, determined, scale);
-  ceres::Problem problem(UnownedCosts());
-  problem.AddResidualBlock(&residual, nullptr, start.data());
-  ceres::Covariance::Options co;
-  co.algorithm_type = ceres::DENSE_SVD;
-  ceres::Covariance covariance(co);
-  const std::vector<std::pair<const double*, const double*>> pairs = {{start.data(), start.data()}};
-  if (!covariance.Compute(pairs, &problem)) return;
-  const size_t d = determined.size();
-  std::vector<double> c(d * d);
-  if (!covariance.GetCovarianceBlock(start.data(), start.data(), c.data())) return;
-  double factor = 1.0;
-  if (weights == FitWeights::Unit) factor = std::sqrt(r.x2After);  // RSS / (n - k)
-  for (size_t j = 0; j < d; ++j) {
-    const double e = std::sqrt(c[j * d + j]) * scale[j] * factor;
-    if (!std::isfinite(e)) continue;
-    const size_t slot = static_cast<size_t>(determined[j]);
+  const double factor = weights == FitWeights::Unit ? std::sqrt(r.x2After) : 1.0;  // RSS / (n - k)
+  for (Eigen::Index i = 0; i < c; ++i) {
+    const Eigen::Index j = columns[static_cast<size_t>(i)];
+    const double e = std::sqrt(variance[i]) / norms[j] * factor;
+    if (!known[static_cast<size_t>(i)] || !std::isfinite(e)) continue;
+    const size_t slot = static_cast<size_t>(free[static_cast<size_t>(j)]);
     r.errors[slot] = e;
     r.errorKnown[slot] = true;
   }
+}
+
+// One way of running the solver: Levenberg-Marquardt or a dogleg, with or without Ceres'
+// Jacobi scaling of the columns, from the start or from the start with its background
+// lifted. Jacobi scaling helps where columns differ by orders of magnitude but, where the
+// function is tiny somewhere, it also shrinks the trust region of the column that would lift
+// it, and the solver stalls on a slope.
+struct Attempt {
+  ceres::TrustRegionStrategyType strategy;
+  bool jacobiScaling;
+  bool lifted;
+};
+constexpr std::array<Attempt, 6> kAttempts = {{
+    {ceres::LEVENBERG_MARQUARDT, true, false},
+    {ceres::LEVENBERG_MARQUARDT, false, false},
+    {ceres::LEVENBERG_MARQUARDT, true, true},
+    {ceres::LEVENBERG_MARQUARDT, false, true},
+    {ceres::DOGLEG, true, false},
+    {ceres::DOGLEG, true, true},
+}};
+
+ceres::Solver::Options SolverOptions(const Attempt& a, double seconds) {
+  ceres::Solver::Options so;
+  so.minimizer_type = ceres::TRUST_REGION;
+  so.trust_region_strategy_type = a.strategy;
+  so.jacobi_scaling = a.jacobiScaling;
+  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
+  so.max_num_iterations = kMaxIterations;
+  so.max_solver_time_in_seconds = seconds;
+  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
+  so.function_tolerance = 1e-20;
+  so.gradient_tolerance = 1e-15;
+  so.parameter_tolerance = 1e-12;
+  so.logging_type = ceres::SILENT;
+  so.num_threads = 1;
+  return so;
+}
+
+// The level below which the data rarely fall: the mean of their lowest fifth. A background
+// started at 0 under peaks leaves the function almost 0 between them, where the Pearson
+// residuals of the counts there are enormous and the solver creeps.
+double LowerEnvelope(PointSpan<double> points) {
+  std::vector<double> y(points.y.begin(), points.y.end());
+  const size_t low = std::max<size_t>(1, y.size() / 5);
+  std::nth_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(low - 1), y.end());
+  double sum = 0.0;
+  for (size_t i = 0; i < low; ++i) sum += y[i];
+  return sum / static_cast<double>(low);
+}
+
+// The start with every free additive constant raised to the lower envelope; false when none
+// rises.
+bool LiftBackground(const ParsedSelection& s, const std::vector<int>& free, double envelope, std::vector<double>& block) {
+  if (s.user || !(envelope > 0.0)) return false;
+  bool lifted = false;
+  for (int term = 0; term < s.terms; ++term) {
+    const size_t i = static_cast<size_t>(term);
+    const bool added = term == 0 || s.ops[i] == '+';
+    const bool alone = term + 1 == s.terms || s.ops[i + 1] == '+' || s.ops[i + 1] == '-';
+    if (s.codes[i] != '2' || !added || !alone) continue;
+    for (size_t j = 0; j < free.size(); ++j) {
+      if (free[j] != s.first[i] || block[j] >= envelope) continue;
+      block[j] = envelope;
+      lifted = true;
+    }
+  }
+  return lifted;
+}
+
+// The first attempt that ends at a verified minimum, within the fit's time bound, its
+// errors filled in r; none when every attempt fails. A solver stopped by its step cap at a
+// point that passes the test is a minimum like any other.
+std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double> points, FitWeights weights,
+                                   const std::vector<int>& free, FitResult& r) {
+  std::vector<double> initial;
+  for (int k : free) initial.push_back(start.parameters[static_cast<size_t>(k)]);
+  Residuals residuals(start, points, weights, free, std::vector<double>(free.size(), 1.0));
+  const double envelope = LowerEnvelope(points);
+  const auto began = std::chrono::steady_clock::now();
+  Linearization at;
+  for (const Attempt& a : kAttempts) {
+    const double left = kMaxSolverSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (left <= 0.0) break;
+    std::vector<double> block = initial;
+    if (a.lifted && !LiftBackground(start.selection, free, envelope, block)) continue;
+    ceres::Problem problem(UnownedCosts());
+    problem.AddResidualBlock(&residuals, nullptr, block.data());
+    ceres::Solver::Summary summary;
+    ceres::Solve(SolverOptions(a, left), &problem, &summary);
+    const bool stopped = summary.termination_type == ceres::CONVERGENCE || summary.termination_type == ceres::NO_CONVERGENCE;
+    if (!stopped || !Linearize(residuals, block, r.points, at) || !IsMinimum(at, points)) continue;
+    ModelFunction fitted = residuals.At(block.data());
+    r.x2After = ReducedMeasure(fitted, points, weights, r.freeParameters);
+    if (!std::isfinite(r.x2After)) continue;
+    FillErrors(at, free, weights, r);
+    return fitted;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -345,39 +455,13 @@ FitResult FitModel(const ModelState& model, PointSpan<double> given, const FitOp
     return r;
   }
 
-  std::vector<double> block;
-  for (int k : free) block.push_back(start.parameters[static_cast<size_t>(k)]);
-  Residuals residuals(start, points, options.weights, free, std::vector<double>(free.size(), 1.0));
-  ceres::Problem problem(UnownedCosts());
-  problem.AddResidualBlock(&residuals, nullptr, block.data());
-  ceres::Solver::Options so;
-  so.minimizer_type = ceres::TRUST_REGION;
-  so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
-  so.max_num_iterations = kMaxIterations;
-  so.max_solver_time_in_seconds = kMaxSolverSeconds;
-  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
-  so.function_tolerance = 1e-20;
-  so.gradient_tolerance = 1e-15;
-  so.parameter_tolerance = 1e-12;
-  so.logging_type = ceres::SILENT;
-  so.num_threads = 1;
-  ceres::Solver::Summary summary;
-  ceres::Solve(so, &problem, &summary);
-  if (summary.termination_type != ceres::CONVERGENCE) {
+  const auto fitted = Solve(start, points, options.weights, free, r);
+  if (!fitted) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
-
-  const ModelFunction fitted = residuals.At(block.data());
-  r.x2After = ReducedMeasure(fitted, points, options.weights, r.freeParameters);
-  if (!std::isfinite(r.x2After)) {
-    r.outcome = FitOutcome::NoConvergence;
-    return r;
-  }
-  r.parameters = fitted.parameters;
+  r.parameters = fitted->parameters;
   r.outcome = FitOutcome::Fitted;
-  FillErrors(start, points, options.weights, free, block, r);
   return r;
 }
 
