@@ -40,6 +40,20 @@ using evaluation::ValueOf;
 // A function value the fit can use: a number, and not the 1E34 that stands for "too large".
 bool Usable(double f) { return std::isfinite(f) && std::fabs(f) < evaluation::kHuge; }
 
+// Baker and Cousins' likelihood term of one point, 2 [f - y + y ln(y / f)] (2 f for y = 0),
+// for f > 0; near f = y by its series in d = (f - y) / y, where the difference cancels.
+double LikelihoodTerm(double f, double y) {
+  if (y <= 0.0) return 2.0 * f;
+  const double d = (f - y) / y;
+  if (std::fabs(d) < 1e-4) return y * d * d * (1.0 - d * (2.0 / 3.0) + d * d * 0.5);
+  return 2.0 * ((f - y) - y * std::log1p(d));
+}
+// Its signed root: the residual whose square the solver sums.
+double LikelihoodResidual(double f, double y) {
+  const double root = std::sqrt(std::max(0.0, LikelihoodTerm(f, y)));
+  return f < y ? -root : root;
+}
+
 // The residuals of every point for the free parameters of the function at. The block the
 // solver moves holds q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the
 // Jacobian's column norms for the errors, so that the covariance is formed on a problem of
@@ -81,10 +95,17 @@ class Residuals final : public ceres::CostFunction {
     if (!Usable(v)) return false;
     if (weights_ == FitWeights::Unit) {
       r = f - y;
-    } else {
+    } else if (weights_ == FitWeights::Pearson) {
       using std::sqrt;
       if (!(v > 0.0)) return false;
       r = (f - y) / sqrt(f);
+    } else {
+      if (!(v > 0.0)) return false;
+      // The signed root of the point's likelihood term, its derivative (1 - y/f) / r by f
+      // carried on as a first-order step from v.
+      const double value = LikelihoodResidual(v, y);
+      const double slope = std::fabs(value) > 1e-6 * std::sqrt(v) ? (1.0 - y / v) / value : 1.0 / std::sqrt(v);
+      r = (f - T(v)) * slope + T(value);
     }
     return true;
   }
@@ -193,6 +214,8 @@ double ReducedMeasure(const ModelFunction& f, PointSpan<double> points, FitWeigh
       const double d = f(points.x[i]) - points.y[i];
       sum += d * d;
     }
+  } else if (weights == FitWeights::Poisson) {
+    for (size_t i = 0; i < points.size(); ++i) sum += LikelihoodTerm(f(points.x[i]), points.y[i]);
   } else {
     sum = PearsonSum(f, points);
   }
@@ -217,7 +240,7 @@ bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights
       r.badX = points.x[i];
       return false;
     }
-    if (weights == FitWeights::Pearson && !(f > 0.0)) {
+    if (weights != FitWeights::Unit && !(f > 0.0)) {
       r.outcome = FitOutcome::NotPositive;
       r.notPositiveX = points.x[i];
       return false;
@@ -257,6 +280,20 @@ bool IsMinimum(const Linearization& l, PointSpan<double> points) {
     if (!std::isfinite(column)) return false;
     if (column == 0.0) continue;
     if (std::fabs(l.jacobian.col(j).dot(r)) > kGradientCosine * column * norm) return false;
+  }
+  return true;
+}
+
+// The rows grad f / sqrt f at the free parameters q, whose J^T J is the Fisher information of
+// Poisson counts of mean f: the likelihood's own Jacobian is that of its signed roots.
+bool FisherRows(const ModelFunction& from, PointSpan<double> points, const std::vector<int>& free,
+                const std::vector<double>& q, Linearization& l) {
+  const Residuals differences(from, points, FitWeights::Unit, free, std::vector<double>(free.size(), 1.0));
+  if (!Linearize(differences, q, static_cast<int>(points.size()), l)) return false;
+  for (Eigen::Index i = 0; i < l.jacobian.rows(); ++i) {
+    const double f = l.residuals[static_cast<size_t>(i)] + points.y[static_cast<size_t>(i)];
+    if (!(f > 0.0)) return false;
+    l.jacobian.row(i) /= std::sqrt(f);
   }
   return true;
 }
@@ -396,6 +433,7 @@ std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double>
     ModelFunction fitted = residuals.At(block.data());
     r.x2After = ReducedMeasure(fitted, points, weights, r.freeParameters);
     if (!std::isfinite(r.x2After)) continue;
+    if (weights == FitWeights::Poisson && !FisherRows(start, points, free, block, at)) continue;
     FillErrors(at, free, weights, r);
     return fitted;
   }
@@ -450,7 +488,7 @@ FitResult FitModel(const ModelState& model, PointSpan<double> given, const FitOp
   r.x2Before = ReducedMeasure(start, points, options.weights, r.freeParameters);
   // Against no counts at all Pearson's sum falls with the function towards 0 and has no
   // least value: the solver would only creep down to the smallest numbers there are.
-  if (options.weights == FitWeights::Pearson && std::all_of(points.y.begin(), points.y.end(), [](double y) { return y == 0.0; })) {
+  if (options.weights != FitWeights::Unit && std::all_of(points.y.begin(), points.y.end(), [](double y) { return y == 0.0; })) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
