@@ -15,12 +15,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--format tsv|table|json] FILE...";
+    "[--weights pearson|poisson|none] [--format tsv|table|json] FILE...";
 
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
   std::string reason = FitFailureText(r, FitTextStyle::Batch);
-  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson weights need it; --weights none does not)";
+  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson and Poisson weights need it; --weights none does not)";
   return reason;
 }
 
@@ -28,8 +28,11 @@ int RunFit(int argc, char** argv) {
   CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
                "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
                "current folder (without one: 6+2 with A..D = 1000, 200, 15, 50), as --function and --params "
-               "change them. Pearson weights minimise the chi-square of the viewer's key C; none is ordinary "
-               "least squares, and the x2 columns then hold RSS / (n - k). One row per file: file points "
+               "change them. Pearson weights minimise the chi-square of the viewer's key C; poisson minimises "
+               "Baker and Cousins' likelihood chi-square 2 sum [f - y + y ln(y/f)], unbiased for low counts where "
+               "Pearson's sum lifts the background, with errors from the Fisher information and that sum over "
+               "n - k in the x2 columns (so they differ from key C's); none is ordinary least squares, and the x2 "
+               "columns then hold RSS / (n - k). One row per file: file points "
                "x2_before x2_after, then each parameter in use and its error (empty for a fixed one).",
                "veldmark fit"};
   std::vector<std::string> files;
@@ -38,8 +41,10 @@ int RunFit(int argc, char** argv) {
   AddRangeOption(app, range);
   AddModelOptions(app, function, params);
   app.add_option("--fix", fix, "Letters of the parameters held at their start values, e.g. BC");
-  app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
-      ->check(CLI::IsMember({"pearson", "none"}));
+  app.add_option("--weights", weights,
+                 "pearson (counts, as key C), poisson (the likelihood, for low counts) or none (ordinary least "
+                 "squares)")
+      ->check(CLI::IsMember({"pearson", "poisson", "none"}));
   AddFormatOption(app, format);
   app.add_option("FILE", files, "Spectrum files")->required();
   app.footer("Example:\n  veldmark fit --range 120 280 --function 6+2 --params 900,200,10,40 --fix D runs/*.VLM");
@@ -62,7 +67,9 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, ParameterLetter(k)));
     columns.push_back(std::string(1, ParameterLetter(k)) + "_error");
   }
-  const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
+  const FitWeights w = weights == "none"      ? FitWeights::Unit
+                       : weights == "poisson" ? FitWeights::Poisson
+                                              : FitWeights::Pearson;
   return WriteSpectrumTable(files, format, columns, [&](const SpectrumData& s, std::vector<TableCell>& cells) {
     FitRequest request = RangeRequest(s, range[0], range[1]);
     request.weights = w;
