@@ -342,23 +342,31 @@ void FillErrors(const Linearization& l, const std::vector<int>& free, FitWeights
 }
 
 // One way of running the solver: Levenberg-Marquardt or a dogleg, with or without Ceres'
-// Jacobi scaling of the columns, from the start or from the start with its background
-// lifted. Jacobi scaling helps where columns differ by orders of magnitude but, where the
-// function is tiny somewhere, it also shrinks the trust region of the column that would lift
-// it, and the solver stalls on a slope.
+// Jacobi scaling of the columns, from the start as given, with its background lifted, or
+// with its peaks' amplitudes also brought to the data's height. Jacobi scaling helps where
+// columns differ by orders of magnitude but, where the function is tiny somewhere, it also
+// shrinks the trust region of the column that would lift it, and the solver stalls on a
+// slope.
+enum class From { Given, Lifted, Rescaled };
 struct Attempt {
   ceres::TrustRegionStrategyType strategy;
   bool jacobiScaling;
-  bool lifted;
+  From from;
 };
-constexpr std::array<Attempt, 6> kAttempts = {{
-    {ceres::LEVENBERG_MARQUARDT, true, false},
-    {ceres::LEVENBERG_MARQUARDT, false, false},
-    {ceres::LEVENBERG_MARQUARDT, true, true},
-    {ceres::LEVENBERG_MARQUARDT, false, true},
-    {ceres::DOGLEG, true, false},
-    {ceres::DOGLEG, true, true},
+constexpr std::array<Attempt, 8> kAttempts = {{
+    {ceres::LEVENBERG_MARQUARDT, true, From::Given},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Given},
+    {ceres::LEVENBERG_MARQUARDT, true, From::Lifted},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Lifted},
+    {ceres::LEVENBERG_MARQUARDT, true, From::Rescaled},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Rescaled},
+    {ceres::DOGLEG, true, From::Given},
+    {ceres::DOGLEG, true, From::Lifted},
 }};
+// A minimum whose reduced chi-square of counts lies above this is most likely a local one
+// beside the data (a peak fitted to noise, two peaks on one): the other attempts run too,
+// and the lowest minimum wins.
+constexpr double kPoorFit = 2.0;
 
 ceres::Solver::Options SolverOptions(const Attempt& a, double seconds) {
   ceres::Solver::Options so;
@@ -389,6 +397,42 @@ double LowerEnvelope(PointSpan<double> points) {
   return sum / static_cast<double>(low);
 }
 
+// Whether term stands alone between additive operators: a summand of the whole function.
+bool IsSummand(const ParsedSelection& s, int term) {
+  const size_t i = static_cast<size_t>(term);
+  const bool added = term == 0 || s.ops[i] == '+';
+  return added && (term + 1 == s.terms || s.ops[i + 1] == '+' || s.ops[i + 1] == '-');
+}
+
+// The start with the free amplitudes of its peak, exponential and sine summands scaled so that
+// the function's span over the points meets the data's; false when that changes nothing much.
+bool RescaleAmplitudes(const ModelFunction& start, PointSpan<double> points, const std::vector<int>& free,
+                       std::vector<double>& block) {
+  const ParsedSelection& s = start.selection;
+  if (s.user || points.size() == 0) return false;
+  double low = start(points.x[0]), high = low, dataLow = points.y[0], dataHigh = dataLow;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double f = start(points.x[i]);
+    low = std::min(low, f);
+    high = std::max(high, f);
+    dataLow = std::min(dataLow, points.y[i]);
+    dataHigh = std::max(dataHigh, points.y[i]);
+  }
+  const double scale = (dataHigh - dataLow) / (high - low);
+  if (!(high > low) || !std::isfinite(scale) || (scale > 0.5 && scale < 2.0)) return false;
+  bool scaled = false;
+  for (int term = 0; term < s.terms; ++term) {
+    const char code = s.codes[static_cast<size_t>(term)];
+    if ((code != '5' && code != '6' && code != '7') || !IsSummand(s, term)) continue;
+    for (size_t j = 0; j < free.size(); ++j) {
+      if (free[j] != s.first[static_cast<size_t>(term)]) continue;
+      block[j] *= scale;
+      scaled = true;
+    }
+  }
+  return scaled;
+}
+
 // The start with every free additive constant raised to the lower envelope; false when none
 // rises.
 bool LiftBackground(const ParsedSelection& s, const std::vector<int>& free, double envelope, std::vector<double>& block) {
@@ -396,9 +440,7 @@ bool LiftBackground(const ParsedSelection& s, const std::vector<int>& free, doub
   bool lifted = false;
   for (int term = 0; term < s.terms; ++term) {
     const size_t i = static_cast<size_t>(term);
-    const bool added = term == 0 || s.ops[i] == '+';
-    const bool alone = term + 1 == s.terms || s.ops[i + 1] == '+' || s.ops[i + 1] == '-';
-    if (s.codes[i] != '2' || !added || !alone) continue;
+    if (s.codes[i] != '2' || !IsSummand(s, term)) continue;
     for (size_t j = 0; j < free.size(); ++j) {
       if (free[j] != s.first[i] || block[j] >= envelope) continue;
       block[j] = envelope;
@@ -408,9 +450,19 @@ bool LiftBackground(const ParsedSelection& s, const std::vector<int>& free, doub
   return lifted;
 }
 
-// The first attempt that ends at a verified minimum, within the fit's time bound, its
-// errors filled in r; none when every attempt fails. A solver stopped by its step cap at a
-// point that passes the test is a minimum like any other.
+// The start an attempt begins from; false when it is the same as one already tried.
+bool StartFor(From from, const ModelFunction& start, PointSpan<double> points, const std::vector<int>& free,
+              double envelope, std::vector<double>& block) {
+  if (from == From::Given) return true;
+  const bool lifted = LiftBackground(start.selection, free, envelope, block);
+  if (from == From::Lifted) return lifted;
+  return RescaleAmplitudes(start, points, free, block);
+}
+
+// The first attempt that ends at a verified minimum, within the fit's time bound, or the
+// lowest of all when that one fits counts poorly; its errors filled in r. None when every
+// attempt fails. A solver stopped by its step cap at a point that passes the test is a
+// minimum like any other.
 std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double> points, FitWeights weights,
                                    const std::vector<int>& free, FitResult& r) {
   std::vector<double> initial;
@@ -418,26 +470,32 @@ std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double>
   Residuals residuals(start, points, weights, free, std::vector<double>(free.size(), 1.0));
   const double envelope = LowerEnvelope(points);
   const auto began = std::chrono::steady_clock::now();
-  Linearization at;
+  Linearization at, bestAt;
+  std::vector<double> best;
+  double bestMeasure = 0.0;
   for (const Attempt& a : kAttempts) {
     const double left = kMaxSolverSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (left <= 0.0) break;
     std::vector<double> block = initial;
-    if (a.lifted && !LiftBackground(start.selection, free, envelope, block)) continue;
+    if (!StartFor(a.from, start, points, free, envelope, block)) continue;
     ceres::Problem problem(UnownedCosts());
     problem.AddResidualBlock(&residuals, nullptr, block.data());
     ceres::Solver::Summary summary;
     ceres::Solve(SolverOptions(a, left), &problem, &summary);
     const bool stopped = summary.termination_type == ceres::CONVERGENCE || summary.termination_type == ceres::NO_CONVERGENCE;
     if (!stopped || !Linearize(residuals, block, r.points, at) || !IsMinimum(at, points)) continue;
-    ModelFunction fitted = residuals.At(block.data());
-    r.x2After = ReducedMeasure(fitted, points, weights, r.freeParameters);
-    if (!std::isfinite(r.x2After)) continue;
-    if (weights == FitWeights::Poisson && !FisherRows(start, points, free, block, at)) continue;
-    FillErrors(at, free, weights, r);
-    return fitted;
+    const double measure = ReducedMeasure(residuals.At(block.data()), points, weights, r.freeParameters);
+    if (!std::isfinite(measure) || (!best.empty() && measure >= bestMeasure)) continue;
+    best = block;
+    bestMeasure = measure;
+    std::swap(bestAt, at);
+    if (weights == FitWeights::Unit || measure <= kPoorFit) break;
   }
-  return std::nullopt;
+  if (best.empty()) return std::nullopt;
+  r.x2After = bestMeasure;
+  if (weights == FitWeights::Poisson && !FisherRows(start, points, free, best, bestAt)) return std::nullopt;
+  FillErrors(bestAt, free, weights, r);
+  return residuals.At(best.data());
 }
 
 }  // namespace
