@@ -63,6 +63,7 @@ class Residuals final : public ceres::CostFunction {
   Residuals(const ModelFunction& at, PointSpan<double> points, FitWeights weights, std::vector<int> free,
             std::vector<double> scale)
       : at_(at), points_(points), weights_(weights), free_(std::move(free)), scale_(std::move(scale)) {
+    if (!at_.selection.user) PlaceParameters();
     set_num_residuals(static_cast<int>(points_.size()));
     mutable_parameter_block_sizes()->push_back(static_cast<int>(free_.size()));
   }
@@ -145,7 +146,8 @@ class Residuals final : public ceres::CostFunction {
 
   // The composite form by the chain rule in two steps: each term as a dual number of its own
   // (at most three) parameters, then the operators on the terms' values as a dual number of
-  // those values. Far less work than carrying every free parameter through every term.
+  // those values. Far less work than carrying every free parameter through every term; a
+  // plain sum or difference of terms needs no second step, each term's weight being +1 or -1.
   bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
     using TermJet = ceres::Jet<double, 3>;
     using SumJet = ceres::Jet<double, ParsedSelection::MaxTerms>;
@@ -153,37 +155,42 @@ class Residuals final : public ceres::CostFunction {
     const ParsedSelection& s = at_.selection;
     evaluation::Parameters<TermJet> t;
     for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(at_.parameters[k]);
-    // Each free parameter's term and its place among the term's parameters (-1: in none).
     const size_t n = free_.size();
-    std::vector<std::pair<int, int>> where(n, {0, -1});
     for (size_t j = 0; j < n; ++j) {
-      const int k = free_[j];
-      for (int term = s.terms - 1; term >= 0; --term) {
-        const size_t i = static_cast<size_t>(term);
-        const int place = k - s.first[i];
-        if (place < 0) continue;
-        if (place < TermParameters(s.codes[i])) where[j] = {term, place};
-        break;
-      }
-      TermJet& p = t[static_cast<size_t>(k)];
+      TermJet& p = t[static_cast<size_t>(free_[j])];
       p = TermJet(q[j] * scale_[j]);
-      if (where[j].second >= 0) p.v[where[j].second] = scale_[j];
+      if (where_[j].second >= 0) p.v[where_[j].second] = scale_[j];
     }
     std::array<TermJet, ParsedSelection::MaxTerms> terms;
     std::array<SumJet, ParsedSelection::MaxTerms> values;
+    std::array<double, ParsedSelection::MaxTerms> plain{};
     for (size_t i = 0; i < points_.size(); ++i) {
       for (int term = 0; term < s.terms; ++term) {
         const size_t j = static_cast<size_t>(term);
         terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], points_.x[i]);
-        values[j] = SumJet(terms[j].a, term);
+        if (sum_) {
+          plain[j] = terms[j].a;
+        } else {
+          values[j] = SumJet(terms[j].a, term);
+        }
       }
-      const SumJet f = evaluation::CombineTerms(s, values.data());
+      double value = 0.0;
+      std::array<double, ParsedSelection::MaxTerms> weight;
+      if (sum_) {
+        value = evaluation::CombineTerms(s, plain.data());
+        weight = signs_;
+      } else {
+        const SumJet f = evaluation::CombineTerms(s, values.data());
+        value = f.a;
+        for (size_t j = 0; j < weight.size(); ++j) weight[j] = f.v[static_cast<int>(j)];
+      }
       ResidualJet r;
-      if (!Residual(ResidualJet(f.a, 0), points_.y[i], r)) return false;
+      if (!Residual(ResidualJet(value, 0), points_.y[i], r)) return false;
       residuals[i] = r.a;
       for (size_t j = 0; j < n; ++j) {
-        const auto [term, place] = where[j];
-        const double d = place < 0 ? 0.0 : r.v[0] * f.v[term] * terms[static_cast<size_t>(term)].v[place];
+        const auto [term, place] = where_[j];
+        const size_t k = static_cast<size_t>(term);
+        const double d = place < 0 ? 0.0 : r.v[0] * weight[k] * terms[k].v[place];
         if (!std::isfinite(d)) return false;
         jacobian[i * n + j] = d;
       }
@@ -191,11 +198,36 @@ class Residuals final : public ceres::CostFunction {
     return true;
   }
 
+  // Each free parameter's term and its place among the term's parameters (-1: in none).
+  void PlaceParameters() {
+    const ParsedSelection& s = at_.selection;
+    where_.assign(free_.size(), {0, -1});
+    for (size_t j = 0; j < free_.size(); ++j) {
+      const int k = free_[j];
+      for (int term = s.terms - 1; term >= 0; --term) {
+        const int place = k - s.first[static_cast<size_t>(term)];
+        if (place < 0) continue;
+        if (place < TermParameters(s.codes[static_cast<size_t>(term)])) where_[j] = {term, place};
+        break;
+      }
+    }
+    sum_ = !s.user;
+    signs_.fill(0.0);
+    for (int term = 0; term < s.terms && sum_; ++term) {
+      const char op = term == 0 ? '+' : s.ops[static_cast<size_t>(term)];
+      if (op != '+' && op != '-') sum_ = false;
+      signs_[static_cast<size_t>(term)] = op == '-' ? -1.0 : 1.0;
+    }
+  }
+
   const ModelFunction& at_;
   PointSpan<double> points_;
   FitWeights weights_;
   std::vector<int> free_;
   std::vector<double> scale_;
+  std::vector<std::pair<int, int>> where_;
+  bool sum_ = false;  // a plain sum and difference of terms
+  std::array<double, ParsedSelection::MaxTerms> signs_{};
 };
 
 // The residuals live on the caller's stack, not in the problem.
