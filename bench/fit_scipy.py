@@ -268,6 +268,28 @@ BENCHES = {
 }
 
 
+def batch_problems():
+    """The 1,000 spectra of BM_FitGaussianConstant1000Spectra, made as that benchmark makes them."""
+    problems = []
+    for s in range(1000):
+        truth = [800.0 + 50 * (s % 7), 45.0 + s % 11, 7 + 0.5 * (s % 5), 30]
+        x = np.arange(1, 101, dtype=float)
+        f = model("6+2", [0.0] + truth, x)
+        y = np.floor(f + np.sqrt(f) * np.array([scatter(i + 37 * s) for i in range(100)]) + 0.5)
+        problems.append({"selection": "6+2", "start": [700, 48, 8, 25], "fixed": [], "x": list(x),
+                         "y": list(np.maximum(y, 0)), "weights": "pearson"})
+    return problems
+
+
+def time_scipy_batch():
+    """ms for one lean lm fit, over the 1,000 spectra fitted one after the other."""
+    problems = batch_problems()
+    start = time.perf_counter()
+    for p in problems:
+        fit(p, tight=False)
+    return (time.perf_counter() - start) / len(problems) * 1e3
+
+
 def time_scipy(problem, repeats):
     fit(problem, tight=False)  # warm up
     times = []
@@ -291,6 +313,11 @@ def main():
         if len(sys.argv) > 1:
             ours = median_ms(sys.argv[1], name)
             print(f"{name}: median {ours:.3f} ms; scipy / ours: {theirs / ours:.1f}x")
+    theirs = time_scipy_batch()
+    print(f"scipy least_squares (lm) over the 1,000 spectra of BM_FitGaussianConstant1000Spectra: {theirs:.3f} ms a fit")
+    if len(sys.argv) > 1:
+        ours = median_ms(sys.argv[1], "BM_FitGaussianConstant1000Spectra") / 1000
+        print(f"BM_FitGaussianConstant1000Spectra: {ours:.4f} ms a fit; scipy / ours: {theirs / ours:.1f}x")
 
 
 if __name__ == "__main__":

@@ -500,7 +500,7 @@ std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double>
   std::vector<double> initial;
   for (int k : free) initial.push_back(start.parameters[static_cast<size_t>(k)]);
   Residuals residuals(start, points, weights, free, std::vector<double>(free.size(), 1.0));
-  const double envelope = LowerEnvelope(points);
+  std::optional<double> envelope;  // found only when an attempt lifts the background
   const auto began = std::chrono::steady_clock::now();
   Linearization at, bestAt;
   std::vector<double> best;
@@ -509,7 +509,8 @@ std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double>
     const double left = kMaxSolverSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (left <= 0.0) break;
     std::vector<double> block = initial;
-    if (!StartFor(a.from, start, points, free, envelope, block)) continue;
+    if (a.from != From::Given && !envelope) envelope = LowerEnvelope(points);
+    if (!StartFor(a.from, start, points, free, envelope.value_or(0.0), block)) continue;
     ceres::Problem problem(UnownedCosts());
     problem.AddResidualBlock(&residuals, nullptr, block.data());
     ceres::Solver::Summary summary;
