@@ -14,6 +14,13 @@ is 0); user function 2 is (AB)^m exp(-AB) / m!, m = x rounded.
         the reduced chi-square to 1e-6 relative, each parameter to 1e-4 relative. Exit 0
         when all agree, 1 otherwise.
 
+    /usr/bin/python3 bench/fit_scipy.py --starts PROBLEMS.json [ALLOWED_HIGHER]
+        fits every problem (written by tests/fit/starts_test.cpp: many starts of each model,
+        the program's outcome with each) with scipy's lm and trf and counts the starts where
+        scipy's lm reaches a verified minimum and the program ends higher or does not converge,
+        and the program's fits that are no minimum. Exit 0 when every count is 0 (the starts
+        that end higher at most ALLOWED_HIGHER).
+
     /usr/bin/python3 bench/fit_scipy.py [path/to/veldmark_bench]
         times scipy on the spectra of the benchmarks (Gaussian + constant on 100 points,
         five Gaussians on 420), and, given the benchmark program, runs BM_Fit* right after in
@@ -52,10 +59,31 @@ def term(code, a, b, c, x):
     return a * np.sin(b * x + c)  # "7"
 
 
+def round_half_away(v):
+    return int(math.floor(abs(v) + 0.5)) * (1 if v >= 0 else -1)
+
+
+def poisson(base, m):
+    """base^m exp(-base) / m! (base^m = 1 for m <= 0), 0 where |base| reaches 80."""
+    if not abs(base) < EXP_LIMIT:
+        return 0.0
+    power = base ** m if m > 0 else 1.0
+    return power * math.exp(-base) / math.factorial(max(m, 0))
+
+
 def model(selection, t, x):
     """t[1..] are the parameters A, B, ...; x an array of channels."""
+    if selection == "U01":  # a Lorentzian of unit area, width A, centre B
+        if t[1] == 0:
+            return np.full_like(x, HUGE)
+        u = (x - t[2]) / t[1]
+        return 1.0 / (math.pi * t[1]) / (1.0 + u * u)
+    if selection == "U03":  # (Bx)^m exp(-Bx) / m!, m = A rounded
+        return np.array([poisson(t[2] * v, round_half_away(t[1])) for v in x])
+    if selection == "U04":  # A^m exp(-A) / m!, m = x rounded
+        return np.array([poisson(t[1], round_half_away(v)) for v in x])
     if selection.startswith("U"):
-        assert selection == "U02", "only user function 2 is written here"
+        assert selection == "U02", "only user functions 1..4 are written here"
         ab = t[1] * t[2]
         m = np.floor(np.abs(x) + 0.5) * np.sign(x)
         if abs(ab) >= EXP_LIMIT:
@@ -116,6 +144,92 @@ def fit(problem, tight=True):
     return t, measure / (n - k), free
 
 
+def residual_function(problem):
+    """The residuals of the problem's free parameters q, and the table q stands for."""
+    x = np.asarray(problem["x"], float)
+    y = np.asarray(problem["y"], float)
+    start = [0.0] + list(problem["start"])
+    free = [k for k in range(1, len(start)) if k not in problem["fixed"]]
+    pearson = problem["weights"] == "pearson"
+
+    def table(q):
+        t = list(start)
+        for j, k in enumerate(free):
+            t[k] = q[j]
+        return t
+
+    def residuals(q):
+        with np.errstate(all="ignore"):
+            f = model(problem["selection"], table(q), x)
+            r = (f - y) / np.sqrt(f) if pearson else f - y
+        return np.where(np.isfinite(r), r, 1e30)
+
+    return residuals, table, free, np.array([start[k] for k in free]), y
+
+
+def is_minimum(residuals, q, y, cosine=1e-4):
+    """First-order optimality by central differences: every column of the Jacobian nearly
+    orthogonal to the residuals, or residuals that vanish against the data."""
+    r = residuals(q)
+    if not np.all(np.isfinite(r)) or np.any(np.abs(r) >= 1e29):
+        return False
+    norm = np.linalg.norm(r)
+    if norm <= 1e-9 * np.linalg.norm(y):
+        return True
+    for j in range(len(q)):
+        h = 1e-6 * max(abs(q[j]), 1e-6)
+        up, down = q.copy(), q.copy()
+        up[j] += h
+        down[j] -= h
+        column = (residuals(up) - residuals(down)) / (2 * h)
+        size = np.linalg.norm(column)
+        if size == 0 or not np.isfinite(size):
+            continue
+        if abs(column @ r) > cosine * size * norm:
+            return False
+    return True
+
+
+def starts(path, allowed_higher=0):
+    """Counts, over problems from many starts, where the program does worse than scipy; fails
+    when any count but the starts that end higher is above 0, or those above allowed_higher."""
+    problems = json.load(open(path))
+    higher = no_convergence = false_fits = trf_lower = lm_minima = 0
+    for p in problems:
+        residuals, table, free, q0, y = residual_function(p)
+        n, k = len(y), len(free)
+        ours = None
+        if p["outcome"] == "fitted":
+            ours = np.array([p["parameters"][j - 1] for j in free])
+            if not is_minimum(residuals, ours, y):
+                false_fits += 1
+                print(f"not a minimum: {p['name']} from {p['start']}: X^2 {p['x2']:.9g}")
+        best = {}
+        for method in ("lm", "trf"):
+            try:
+                options = dict(xtol=1e-15, ftol=1e-15, gtol=1e-15)
+                result = least_squares(residuals, q0, method=method, x_scale="jac", **options)
+            except (ValueError, np.linalg.LinAlgError):
+                continue
+            if result.status > 0 and is_minimum(residuals, result.x, y):
+                best[method] = float(np.sum(residuals(result.x) ** 2)) / (n - k)
+        if "lm" in best:
+            lm_minima += 1
+            if ours is None:
+                no_convergence += 1
+                print(f"no convergence where scipy lm converges: {p['name']} from {p['start']} ({p['outcome']}), "
+                      f"lm X^2 {best['lm']:.9g}")
+            elif p["x2"] > best["lm"] * (1 + 1e-6):
+                higher += 1
+                print(f"higher than scipy lm: {p['name']} from {p['start']}: {p['x2']:.9g} > {best['lm']:.9g}")
+        if "trf" in best and ours is not None and p["x2"] > best["trf"] * (1 + 1e-6):
+            trf_lower += 1
+    print(f"{len(problems)} starts, {lm_minima} where scipy's lm reaches a verified minimum: "
+          f"{higher} end higher, {no_convergence} 'no convergence' where it converges, "
+          f"{false_fits} reported fits that are no minimum; scipy's trf ends lower in {trf_lower} (for information)")
+    return 1 if higher > allowed_higher or no_convergence or false_fits else 0
+
+
 def check(path):
     problems = json.load(open(path))
     failed = 0
@@ -154,6 +268,28 @@ BENCHES = {
 }
 
 
+def batch_problems():
+    """The 1,000 spectra of BM_FitGaussianConstant1000Spectra, made as that benchmark makes them."""
+    problems = []
+    for s in range(1000):
+        truth = [800.0 + 50 * (s % 7), 45.0 + s % 11, 7 + 0.5 * (s % 5), 30]
+        x = np.arange(1, 101, dtype=float)
+        f = model("6+2", [0.0] + truth, x)
+        y = np.floor(f + np.sqrt(f) * np.array([scatter(i + 37 * s) for i in range(100)]) + 0.5)
+        problems.append({"selection": "6+2", "start": [700, 48, 8, 25], "fixed": [], "x": list(x),
+                         "y": list(np.maximum(y, 0)), "weights": "pearson"})
+    return problems
+
+
+def time_scipy_batch():
+    """ms for one lean lm fit, over the 1,000 spectra fitted one after the other."""
+    problems = batch_problems()
+    start = time.perf_counter()
+    for p in problems:
+        fit(p, tight=False)
+    return (time.perf_counter() - start) / len(problems) * 1e3
+
+
 def time_scipy(problem, repeats):
     fit(problem, tight=False)  # warm up
     times = []
@@ -168,6 +304,8 @@ def time_scipy(problem, repeats):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--check":
         sys.exit(check(sys.argv[2]))
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "--starts":
+        sys.exit(starts(sys.argv[2], int(sys.argv[3]) if len(sys.argv) == 4 else 0))
     import scipy
     for name, problem in BENCHES.items():
         theirs = time_scipy(problem, 50)
@@ -175,6 +313,11 @@ def main():
         if len(sys.argv) > 1:
             ours = median_ms(sys.argv[1], name)
             print(f"{name}: median {ours:.3f} ms; scipy / ours: {theirs / ours:.1f}x")
+    theirs = time_scipy_batch()
+    print(f"scipy least_squares (lm) over the 1,000 spectra of BM_FitGaussianConstant1000Spectra: {theirs:.3f} ms a fit")
+    if len(sys.argv) > 1:
+        ours = median_ms(sys.argv[1], "BM_FitGaussianConstant1000Spectra") / 1000
+        print(f"BM_FitGaussianConstant1000Spectra: {ours:.4f} ms a fit; scipy / ours: {theirs / ours:.1f}x")
 
 
 if __name__ == "__main__":

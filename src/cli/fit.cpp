@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veldmark fit [--range FIRST LAST] [--function SEL] [--params A,B,...] [--fix LETTERS] "
-    "[--weights pearson|none] [--guess] [--energy] [--format tsv|table|json] [--jobs N] [--files-from F] "
+    "[--weights pearson|poisson|none] [--guess] [--energy] [--format tsv|table|json] [--jobs N] [--files-from F] "
     "[FILE|DIR|-]...";
 
 // The most parameters a start from the peak search takes: four Gaussians and a line.
@@ -31,7 +31,7 @@ constexpr int kMostGuessedParameters = 3 * static_cast<int>(MostFitGaussians) + 
 // Why a file gave no fit, in the words of the viewer's key L.
 std::string FailureReason(const FitResult& r) {
   std::string reason = FitFailureText(r, FitTextStyle::Batch);
-  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson weights need it; --weights none does not)";
+  if (r.outcome == FitOutcome::NotPositive) reason += " (Pearson and Poisson weights need it; --weights none does not)";
   return reason;
 }
 
@@ -78,8 +78,11 @@ int RunFit(int argc, char** argv) {
   CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
                "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
                "current folder (without one: 6+2 with A..D = 1000, 200, 15, 50), as --function and --params "
-               "change them. Pearson weights minimise the chi-square of the viewer's key C; none is ordinary "
-               "least squares, and the x2 columns then hold RSS / (n - k). Files of every kind info reads are "
+               "change them. Pearson weights minimise the chi-square of the viewer's key C; poisson minimises "
+               "Baker and Cousins' likelihood chi-square 2 sum [f - y + y ln(y/f)], unbiased for low counts where "
+               "Pearson's sum lifts the background, with errors from the Fisher information and that sum over "
+               "n - k in the x2 columns (so they differ from key C's); none is ordinary least squares, and the x2 "
+               "columns then hold RSS / (n - k). Files of every kind info reads are "
                "fitted over all their points. One row per file: file points x2_before x2_after, then each "
                "parameter in use and its error (empty for a fixed one); with --energy, then each parameter that "
                "is a channel (a term's centre or origin, an exponential's or Gaussian's width) and its error in "
@@ -103,8 +106,10 @@ int RunFit(int argc, char** argv) {
       ->excludes(app.get_option("--function"))
       ->excludes(app.get_option("--params"))
       ->excludes(inKeV);  // the guessed functions differ from file to file, and so would the keV columns
-  app.add_option("--weights", weights, "pearson (counts) or none (ordinary least squares)")
-      ->check(OneOf({"pearson", "none"}));
+  app.add_option("--weights", weights,
+                 "pearson (counts, as key C), poisson (the likelihood, for low counts) or none (ordinary least "
+                 "squares)")
+      ->check(OneOf({"pearson", "poisson", "none"}));
   AddFormatOption(app, format);
   FileArguments inputs;
   inputs.Add(app, "Spectrum files, - for standard input, or folders of them", true);
@@ -137,7 +142,9 @@ int RunFit(int argc, char** argv) {
     columns.push_back(std::string(1, ParameterLetter(c.index)) + "_keV");
     columns.push_back(std::string(1, ParameterLetter(c.index)) + "_error_keV");
   }
-  const FitWeights w = weights == "none" ? FitWeights::Unit : FitWeights::Pearson;
+  const FitWeights w = weights == "none"      ? FitWeights::Unit
+                       : weights == "poisson" ? FitWeights::Poisson
+                                              : FitWeights::Pearson;
   if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
   const auto row = [&](const BatchSpectrum& s, std::vector<TableCell>& cells) {
     FitRequest request = WindowRequest(s, range[0], range[1]);

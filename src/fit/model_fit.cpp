@@ -5,6 +5,8 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +40,20 @@ using evaluation::ValueOf;
 // A function value the fit can use: a number, and not the 1E34 that stands for "too large".
 bool Usable(double f) { return std::isfinite(f) && std::fabs(f) < evaluation::kHuge; }
 
+// Baker and Cousins' likelihood term of one point, 2 [f - y + y ln(y / f)] (2 f for y = 0),
+// for f > 0; near f = y by its series in d = (f - y) / y, where the difference cancels.
+double LikelihoodTerm(double f, double y) {
+  if (y <= 0.0) return 2.0 * f;
+  const double d = (f - y) / y;
+  if (std::fabs(d) < 1e-4) return y * d * d * (1.0 - d * (2.0 / 3.0) + d * d * 0.5);
+  return 2.0 * ((f - y) - y * std::log1p(d));
+}
+// Its signed root: the residual whose square the solver sums.
+double LikelihoodResidual(double f, double y) {
+  const double root = std::sqrt(std::max(0.0, LikelihoodTerm(f, y)));
+  return f < y ? -root : root;
+}
+
 // The residuals of every point for the free parameters of the function at. The block the
 // solver moves holds q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the
 // Jacobian's column norms for the errors, so that the covariance is formed on a problem of
@@ -47,6 +63,7 @@ class Residuals final : public ceres::CostFunction {
   Residuals(const ModelFunction& at, PointSpan<double> points, FitWeights weights, std::vector<int> free,
             std::vector<double> scale)
       : at_(at), points_(points), weights_(weights), free_(std::move(free)), scale_(std::move(scale)) {
+    if (!at_.selection.user) PlaceParameters();
     set_num_residuals(static_cast<int>(points_.size()));
     mutable_parameter_block_sizes()->push_back(static_cast<int>(free_.size()));
   }
@@ -79,10 +96,17 @@ class Residuals final : public ceres::CostFunction {
     if (!Usable(v)) return false;
     if (weights_ == FitWeights::Unit) {
       r = f - y;
-    } else {
+    } else if (weights_ == FitWeights::Pearson) {
       using std::sqrt;
       if (!(v > 0.0)) return false;
       r = (f - y) / sqrt(f);
+    } else {
+      if (!(v > 0.0)) return false;
+      // The signed root of the point's likelihood term, its derivative (1 - y/f) / r by f
+      // carried on as a first-order step from v.
+      const double value = LikelihoodResidual(v, y);
+      const double slope = std::fabs(value) > 1e-6 * std::sqrt(v) ? (1.0 - y / v) / value : 1.0 / std::sqrt(v);
+      r = (f - T(v)) * slope + T(value);
     }
     return true;
   }
@@ -122,7 +146,8 @@ class Residuals final : public ceres::CostFunction {
 
   // The composite form by the chain rule in two steps: each term as a dual number of its own
   // (at most three) parameters, then the operators on the terms' values as a dual number of
-  // those values. Far less work than carrying every free parameter through every term.
+  // those values. Far less work than carrying every free parameter through every term; a
+  // plain sum or difference of terms needs no second step, each term's weight being +1 or -1.
   bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
     using TermJet = ceres::Jet<double, 3>;
     using SumJet = ceres::Jet<double, ParsedSelection::MaxTerms>;
@@ -130,37 +155,42 @@ class Residuals final : public ceres::CostFunction {
     const ParsedSelection& s = at_.selection;
     evaluation::Parameters<TermJet> t;
     for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(at_.parameters[k]);
-    // Each free parameter's term and its place among the term's parameters (-1: in none).
     const size_t n = free_.size();
-    std::vector<std::pair<int, int>> where(n, {0, -1});
     for (size_t j = 0; j < n; ++j) {
-      const int k = free_[j];
-      for (int term = s.terms - 1; term >= 0; --term) {
-        const size_t i = static_cast<size_t>(term);
-        const int place = k - s.first[i];
-        if (place < 0) continue;
-        if (place < TermParameters(s.codes[i])) where[j] = {term, place};
-        break;
-      }
-      TermJet& p = t[static_cast<size_t>(k)];
+      TermJet& p = t[static_cast<size_t>(free_[j])];
       p = TermJet(q[j] * scale_[j]);
-      if (where[j].second >= 0) p.v[where[j].second] = scale_[j];
+      if (where_[j].second >= 0) p.v[where_[j].second] = scale_[j];
     }
     std::array<TermJet, ParsedSelection::MaxTerms> terms;
     std::array<SumJet, ParsedSelection::MaxTerms> values;
+    std::array<double, ParsedSelection::MaxTerms> plain{};
     for (size_t i = 0; i < points_.size(); ++i) {
       for (int term = 0; term < s.terms; ++term) {
         const size_t j = static_cast<size_t>(term);
         terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], points_.x[i]);
-        values[j] = SumJet(terms[j].a, term);
+        if (sum_) {
+          plain[j] = terms[j].a;
+        } else {
+          values[j] = SumJet(terms[j].a, term);
+        }
       }
-      const SumJet f = evaluation::CombineTerms(s, values.data());
+      double value = 0.0;
+      std::array<double, ParsedSelection::MaxTerms> weight;
+      if (sum_) {
+        value = evaluation::CombineTerms(s, plain.data());
+        weight = signs_;
+      } else {
+        const SumJet f = evaluation::CombineTerms(s, values.data());
+        value = f.a;
+        for (size_t j = 0; j < weight.size(); ++j) weight[j] = f.v[static_cast<int>(j)];
+      }
       ResidualJet r;
-      if (!Residual(ResidualJet(f.a, 0), points_.y[i], r)) return false;
+      if (!Residual(ResidualJet(value, 0), points_.y[i], r)) return false;
       residuals[i] = r.a;
       for (size_t j = 0; j < n; ++j) {
-        const auto [term, place] = where[j];
-        const double d = place < 0 ? 0.0 : r.v[0] * f.v[term] * terms[static_cast<size_t>(term)].v[place];
+        const auto [term, place] = where_[j];
+        const size_t k = static_cast<size_t>(term);
+        const double d = place < 0 ? 0.0 : r.v[0] * weight[k] * terms[k].v[place];
         if (!std::isfinite(d)) return false;
         jacobian[i * n + j] = d;
       }
@@ -168,11 +198,36 @@ class Residuals final : public ceres::CostFunction {
     return true;
   }
 
+  // Each free parameter's term and its place among the term's parameters (-1: in none).
+  void PlaceParameters() {
+    const ParsedSelection& s = at_.selection;
+    where_.assign(free_.size(), {0, -1});
+    for (size_t j = 0; j < free_.size(); ++j) {
+      const int k = free_[j];
+      for (int term = s.terms - 1; term >= 0; --term) {
+        const int place = k - s.first[static_cast<size_t>(term)];
+        if (place < 0) continue;
+        if (place < TermParameters(s.codes[static_cast<size_t>(term)])) where_[j] = {term, place};
+        break;
+      }
+    }
+    sum_ = !s.user;
+    signs_.fill(0.0);
+    for (int term = 0; term < s.terms && sum_; ++term) {
+      const char op = term == 0 ? '+' : s.ops[static_cast<size_t>(term)];
+      if (op != '+' && op != '-') sum_ = false;
+      signs_[static_cast<size_t>(term)] = op == '-' ? -1.0 : 1.0;
+    }
+  }
+
   const ModelFunction& at_;
   PointSpan<double> points_;
   FitWeights weights_;
   std::vector<int> free_;
   std::vector<double> scale_;
+  std::vector<std::pair<int, int>> where_;
+  bool sum_ = false;  // a plain sum and difference of terms
+  std::array<double, ParsedSelection::MaxTerms> signs_{};
 };
 
 // The residuals live on the caller's stack, not in the problem.
@@ -191,6 +246,8 @@ double ReducedMeasure(const ModelFunction& f, PointSpan<double> points, FitWeigh
       const double d = f(points.x[i]) - points.y[i];
       sum += d * d;
     }
+  } else if (weights == FitWeights::Poisson) {
+    for (size_t i = 0; i < points.size(); ++i) sum += LikelihoodTerm(f(points.x[i]), points.y[i]);
   } else {
     sum = PearsonSum(f, points);
   }
@@ -215,7 +272,7 @@ bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights
       r.badX = points.x[i];
       return false;
     }
-    if (weights == FitWeights::Pearson && !(f > 0.0)) {
+    if (weights != FitWeights::Unit && !(f > 0.0)) {
       r.outcome = FitOutcome::NotPositive;
       r.notPositiveX = points.x[i];
       return false;
@@ -224,72 +281,254 @@ bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights
   return true;
 }
 
-// The errors of the free parameters at the minimum q: sqrt(diag((J^T J)^-1)) for the
-// residuals as they are weighted, times sqrt(RSS / (n - k)) for unit weights. A parameter
-// the data do not determine gets none; the others come from the problem without it.
-void FillErrors(const ModelFunction& from, PointSpan<double> points, FitWeights weights, const std::vector<int>& free,
-                const std::vector<double>& q, FitResult& r) {
-  const int n = static_cast<int>(points.size());
-  const int k = static_cast<int>(free.size());
-  const Residuals at(from, points, weights, free, std::vector<double>(free.size(), 1.0));
-  std::vector<double> residuals(static_cast<size_t>(n));
-  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian(n, k);
+// The residuals and their Jacobian at the free parameters q, with unit scales; false when
+// the function has no usable value there.
+struct Linearization {
+  std::vector<double> residuals;
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian;
+};
+bool Linearize(const Residuals& at, const std::vector<double>& q, int n, Linearization& l) {
+  l.residuals.resize(static_cast<size_t>(n));
+  l.jacobian.resize(n, static_cast<Eigen::Index>(q.size()));
   const double* blocks[] = {q.data()};
-  double* jacobians[] = {jacobian.data()};
-  if (!at.Evaluate(blocks, residuals.data(), jacobians)) return;
+  double* jacobians[] = {l.jacobian.data()};
+  return at.Evaluate(blocks, l.residuals.data(), jacobians);
+}
 
-  const Eigen::VectorXd norms = jacobian.colwise().norm();
-  std::vector<bool> known(static_cast<size_t>(k));
-  for (int j = 0; j < k; ++j) known[static_cast<size_t>(j)] = norms[j] > 0.0 && std::isfinite(norms[j]);
-  std::vector<int> columns;
-  for (int j = 0; j < k; ++j)
-    if (known[static_cast<size_t>(j)]) columns.push_back(j);
-  if (!columns.empty()) {
-    Eigen::MatrixXd scaled(n, static_cast<Eigen::Index>(columns.size()));
-    for (size_t c = 0; c < columns.size(); ++c) scaled.col(static_cast<Eigen::Index>(c)) = jacobian.col(columns[c]) / norms[columns[c]];
-    // J = QR has the singular values and right vectors of R, a matrix of k rows only.
-    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
-    const Eigen::MatrixXd r = qr.matrixQR().topRows(scaled.cols()).triangularView<Eigen::Upper>();
-    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeThinV);
-    const Eigen::VectorXd& sigma = svd.singularValues();
-    for (Eigen::Index s = 0; s < sigma.size(); ++s) {
-      if (sigma[s] >= kNullSingularRatio * sigma[0]) continue;
-      for (size_t c = 0; c < columns.size(); ++c)
-        if (std::fabs(svd.matrixV()(static_cast<Eigen::Index>(c), s)) > kNullShare) known[static_cast<size_t>(columns[c])] = false;
+// First-order optimality, as MINPACK's gradient test measures it: every column of the
+// Jacobian nearly orthogonal to the residuals, |J_j . r| <= kGradientCosine |J_j| |r|. The
+// cosine does not depend on a parameter's size, so a parameter that ends at 0 is tested as
+// strictly as any. Residuals that vanish against the data are a minimum too.
+constexpr double kGradientCosine = 1e-6;
+bool IsMinimum(const Linearization& l, PointSpan<double> points) {
+  const Eigen::Map<const Eigen::VectorXd> r(l.residuals.data(), static_cast<Eigen::Index>(l.residuals.size()));
+  const double norm = r.norm();
+  double data = 0.0;
+  for (double y : points.y) data += y * y;
+  if (!std::isfinite(norm)) return false;
+  if (norm <= 1e-10 * std::sqrt(data)) return true;
+  for (Eigen::Index j = 0; j < l.jacobian.cols(); ++j) {
+    const double column = l.jacobian.col(j).norm();
+    if (!std::isfinite(column)) return false;
+    if (column == 0.0) continue;
+    if (std::fabs(l.jacobian.col(j).dot(r)) > kGradientCosine * column * norm) return false;
+  }
+  return true;
+}
+
+// The rows grad f / sqrt f at the free parameters q, whose J^T J is the Fisher information of
+// Poisson counts of mean f: the likelihood's own Jacobian is that of its signed roots.
+bool FisherRows(const ModelFunction& from, PointSpan<double> points, const std::vector<int>& free,
+                const std::vector<double>& q, Linearization& l) {
+  const Residuals differences(from, points, FitWeights::Unit, free, std::vector<double>(free.size(), 1.0));
+  if (!Linearize(differences, q, static_cast<int>(points.size()), l)) return false;
+  for (Eigen::Index i = 0; i < l.jacobian.rows(); ++i) {
+    const double f = l.residuals[static_cast<size_t>(i)] + points.y[static_cast<size_t>(i)];
+    if (!(f > 0.0)) return false;
+    l.jacobian.row(i) /= std::sqrt(f);
+  }
+  return true;
+}
+
+// The errors of the free parameters from the Jacobian at the minimum: the square roots of
+// the diagonal of the Moore-Penrose inverse of J^T J, times sqrt(RSS / (n - k)) for unit
+// weights. The inverse is formed from one QR of J with unit columns, through the SVD of its
+// small R factor; for a parameter the data determine (no share in a direction they leave
+// free) this is the error it has with the others free, whatever their scale. A parameter
+// with a share in such a direction, or whose column is 0, gets none.
+void FillErrors(const Linearization& l, const std::vector<int>& free, FitWeights weights, FitResult& r) {
+  const Eigen::Index k = l.jacobian.cols();
+  const Eigen::VectorXd norms = l.jacobian.colwise().norm();
+  std::vector<Eigen::Index> columns;
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (norms[j] > 0.0 && std::isfinite(norms[j])) columns.push_back(j);
+  if (columns.empty()) return;
+  const Eigen::Index c = static_cast<Eigen::Index>(columns.size());
+  Eigen::MatrixXd scaled(l.jacobian.rows(), c);
+  for (Eigen::Index i = 0; i < c; ++i) scaled.col(i) = l.jacobian.col(columns[static_cast<size_t>(i)]) / norms[columns[static_cast<size_t>(i)]];
+  // J = QR has the singular values and right vectors of R, a matrix of c rows only.
+  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
+  const Eigen::MatrixXd upper = qr.matrixQR().topRows(c).triangularView<Eigen::Upper>();
+  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(upper, Eigen::ComputeFullV);
+  const Eigen::VectorXd& sigma = svd.singularValues();
+  const Eigen::MatrixXd& v = svd.matrixV();
+  std::vector<bool> known(static_cast<size_t>(c), true);
+  Eigen::VectorXd variance = Eigen::VectorXd::Zero(c);
+  for (Eigen::Index s = 0; s < sigma.size(); ++s) {
+    if (sigma[s] >= kNullSingularRatio * sigma[0]) {
+      variance += v.col(s).cwiseAbs2() / (sigma[s] * sigma[s]);
+      continue;
     }
+    for (Eigen::Index i = 0; i < c; ++i)
+      if (std::fabs(v(i, s)) > kNullShare) known[static_cast<size_t>(i)] = false;
   }
-
-  // The determined parameters alone, each scaled to a unit column.
-  std::vector<int> determined;
-  std::vector<double> scale, start;
-  const ModelFunction fitted{from.selection, at.Table(q.data())};
-  for (int j = 0; j < k; ++j) {
-    if (!known[static_cast<size_t>(j)]) continue;
-    determined.push_back(free[static_cast<size_t>(j)]);
-    scale.push_back(1.0 / norms[j]);
-    start.push_back(q[static_cast<size_t>(j)] * norms[j]);
-  }
-  if (determined.empty()) return;
-  Residuals residual(fitted, points, weights, determined, scale);
-  ceres::Problem problem(UnownedCosts());
-  problem.AddResidualBlock(&residual, nullptr, start.data());
-  ceres::Covariance::Options co;
-  co.algorithm_type = ceres::DENSE_SVD;
-  ceres::Covariance covariance(co);
-  const std::vector<std::pair<const double*, const double*>> pairs = {{start.data(), start.data()}};
-  if (!covariance.Compute(pairs, &problem)) return;
-  const size_t d = determined.size();
-  std::vector<double> c(d * d);
-  if (!covariance.GetCovarianceBlock(start.data(), start.data(), c.data())) return;
-  double factor = 1.0;
-  if (weights == FitWeights::Unit) factor = std::sqrt(r.x2After);  // RSS / (n - k)
-  for (size_t j = 0; j < d; ++j) {
-    const double e = std::sqrt(c[j * d + j]) * scale[j] * factor;
-    if (!std::isfinite(e)) continue;
-    const size_t slot = static_cast<size_t>(determined[j]);
+  const double factor = weights == FitWeights::Unit ? std::sqrt(r.x2After) : 1.0;  // RSS / (n - k)
+  for (Eigen::Index i = 0; i < c; ++i) {
+    const Eigen::Index j = columns[static_cast<size_t>(i)];
+    const double e = std::sqrt(variance[i]) / norms[j] * factor;
+    if (!known[static_cast<size_t>(i)] || !std::isfinite(e)) continue;
+    const size_t slot = static_cast<size_t>(free[static_cast<size_t>(j)]);
     r.errors[slot] = e;
     r.errorKnown[slot] = true;
   }
+}
+
+// One way of running the solver: Levenberg-Marquardt or a dogleg, with or without Ceres'
+// Jacobi scaling of the columns, from the start as given, with its background lifted, or
+// with its peaks' amplitudes also brought to the data's height. Jacobi scaling helps where
+// columns differ by orders of magnitude but, where the function is tiny somewhere, it also
+// shrinks the trust region of the column that would lift it, and the solver stalls on a
+// slope.
+enum class From { Given, Lifted, Rescaled };
+struct Attempt {
+  ceres::TrustRegionStrategyType strategy;
+  bool jacobiScaling;
+  From from;
+};
+constexpr std::array<Attempt, 8> kAttempts = {{
+    {ceres::LEVENBERG_MARQUARDT, true, From::Given},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Given},
+    {ceres::LEVENBERG_MARQUARDT, true, From::Lifted},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Lifted},
+    {ceres::LEVENBERG_MARQUARDT, true, From::Rescaled},
+    {ceres::LEVENBERG_MARQUARDT, false, From::Rescaled},
+    {ceres::DOGLEG, true, From::Given},
+    {ceres::DOGLEG, true, From::Lifted},
+}};
+// A minimum whose reduced chi-square of counts lies above this is most likely a local one
+// beside the data (a peak fitted to noise, two peaks on one): the other attempts run too,
+// and the lowest minimum wins.
+constexpr double kPoorFit = 2.0;
+
+ceres::Solver::Options SolverOptions(const Attempt& a, double seconds) {
+  ceres::Solver::Options so;
+  so.minimizer_type = ceres::TRUST_REGION;
+  so.trust_region_strategy_type = a.strategy;
+  so.jacobi_scaling = a.jacobiScaling;
+  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
+  so.max_num_iterations = kMaxIterations;
+  so.max_solver_time_in_seconds = seconds;
+  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
+  so.function_tolerance = 1e-20;
+  so.gradient_tolerance = 1e-15;
+  so.parameter_tolerance = 1e-12;
+  so.logging_type = ceres::SILENT;
+  so.num_threads = 1;
+  return so;
+}
+
+// The level below which the data rarely fall: the mean of their lowest fifth. A background
+// started at 0 under peaks leaves the function almost 0 between them, where the Pearson
+// residuals of the counts there are enormous and the solver creeps.
+double LowerEnvelope(PointSpan<double> points) {
+  std::vector<double> y(points.y.begin(), points.y.end());
+  const size_t low = std::max<size_t>(1, y.size() / 5);
+  std::nth_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(low - 1), y.end());
+  double sum = 0.0;
+  for (size_t i = 0; i < low; ++i) sum += y[i];
+  return sum / static_cast<double>(low);
+}
+
+// Whether term stands alone between additive operators: a summand of the whole function.
+bool IsSummand(const ParsedSelection& s, int term) {
+  const size_t i = static_cast<size_t>(term);
+  const bool added = term == 0 || s.ops[i] == '+';
+  return added && (term + 1 == s.terms || s.ops[i + 1] == '+' || s.ops[i + 1] == '-');
+}
+
+// The start with the free amplitudes of its peak, exponential and sine summands scaled so that
+// the function's span over the points meets the data's; false when that changes nothing much.
+bool RescaleAmplitudes(const ModelFunction& start, PointSpan<double> points, const std::vector<int>& free,
+                       std::vector<double>& block) {
+  const ParsedSelection& s = start.selection;
+  if (s.user || points.size() == 0) return false;
+  double low = start(points.x[0]), high = low, dataLow = points.y[0], dataHigh = dataLow;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double f = start(points.x[i]);
+    low = std::min(low, f);
+    high = std::max(high, f);
+    dataLow = std::min(dataLow, points.y[i]);
+    dataHigh = std::max(dataHigh, points.y[i]);
+  }
+  const double scale = (dataHigh - dataLow) / (high - low);
+  if (!(high > low) || !std::isfinite(scale) || (scale > 0.5 && scale < 2.0)) return false;
+  bool scaled = false;
+  for (int term = 0; term < s.terms; ++term) {
+    const char code = s.codes[static_cast<size_t>(term)];
+    if ((code != '5' && code != '6' && code != '7') || !IsSummand(s, term)) continue;
+    for (size_t j = 0; j < free.size(); ++j) {
+      if (free[j] != s.first[static_cast<size_t>(term)]) continue;
+      block[j] *= scale;
+      scaled = true;
+    }
+  }
+  return scaled;
+}
+
+// The start with every free additive constant raised to the lower envelope; false when none
+// rises.
+bool LiftBackground(const ParsedSelection& s, const std::vector<int>& free, double envelope, std::vector<double>& block) {
+  if (s.user || !(envelope > 0.0)) return false;
+  bool lifted = false;
+  for (int term = 0; term < s.terms; ++term) {
+    const size_t i = static_cast<size_t>(term);
+    if (s.codes[i] != '2' || !IsSummand(s, term)) continue;
+    for (size_t j = 0; j < free.size(); ++j) {
+      if (free[j] != s.first[i] || block[j] >= envelope) continue;
+      block[j] = envelope;
+      lifted = true;
+    }
+  }
+  return lifted;
+}
+
+// The start an attempt begins from; false when it is the same as one already tried.
+bool StartFor(From from, const ModelFunction& start, PointSpan<double> points, const std::vector<int>& free,
+              double envelope, std::vector<double>& block) {
+  if (from == From::Given) return true;
+  const bool lifted = LiftBackground(start.selection, free, envelope, block);
+  if (from == From::Lifted) return lifted;
+  return RescaleAmplitudes(start, points, free, block);
+}
+
+// The first attempt that ends at a verified minimum, within the fit's time bound, or the
+// lowest of all when that one fits counts poorly; its errors filled in r. None when every
+// attempt fails. A solver stopped by its step cap at a point that passes the test is a
+// minimum like any other.
+std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double> points, FitWeights weights,
+                                   const std::vector<int>& free, FitResult& r) {
+  std::vector<double> initial;
+  for (int k : free) initial.push_back(start.parameters[static_cast<size_t>(k)]);
+  Residuals residuals(start, points, weights, free, std::vector<double>(free.size(), 1.0));
+  std::optional<double> envelope;  // found only when an attempt lifts the background
+  const auto began = std::chrono::steady_clock::now();
+  Linearization at, bestAt;
+  std::vector<double> best;
+  double bestMeasure = 0.0;
+  for (const Attempt& a : kAttempts) {
+    const double left = kMaxSolverSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (left <= 0.0) break;
+    std::vector<double> block = initial;
+    if (a.from != From::Given && !envelope) envelope = LowerEnvelope(points);
+    if (!StartFor(a.from, start, points, free, envelope.value_or(0.0), block)) continue;
+    ceres::Problem problem(UnownedCosts());
+    problem.AddResidualBlock(&residuals, nullptr, block.data());
+    ceres::Solver::Summary summary;
+    ceres::Solve(SolverOptions(a, left), &problem, &summary);
+    const bool stopped = summary.termination_type == ceres::CONVERGENCE || summary.termination_type == ceres::NO_CONVERGENCE;
+    if (!stopped || !Linearize(residuals, block, r.points, at) || !IsMinimum(at, points)) continue;
+    const double measure = ReducedMeasure(residuals.At(block.data()), points, weights, r.freeParameters);
+    if (!std::isfinite(measure) || (!best.empty() && measure >= bestMeasure)) continue;
+    best = block;
+    bestMeasure = measure;
+    std::swap(bestAt, at);
+    if (weights == FitWeights::Unit || measure <= kPoorFit) break;
+  }
+  if (best.empty()) return std::nullopt;
+  r.x2After = bestMeasure;
+  if (weights == FitWeights::Poisson && !FisherRows(start, points, free, best, bestAt)) return std::nullopt;
+  FillErrors(bestAt, free, weights, r);
+  return residuals.At(best.data());
 }
 
 }  // namespace
@@ -340,44 +579,18 @@ FitResult FitModel(const ModelState& model, PointSpan<double> given, const FitOp
   r.x2Before = ReducedMeasure(start, points, options.weights, r.freeParameters);
   // Against no counts at all Pearson's sum falls with the function towards 0 and has no
   // least value: the solver would only creep down to the smallest numbers there are.
-  if (options.weights == FitWeights::Pearson && std::all_of(points.y.begin(), points.y.end(), [](double y) { return y == 0.0; })) {
+  if (options.weights != FitWeights::Unit && std::all_of(points.y.begin(), points.y.end(), [](double y) { return y == 0.0; })) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
 
-  std::vector<double> block;
-  for (int k : free) block.push_back(start.parameters[static_cast<size_t>(k)]);
-  Residuals residuals(start, points, options.weights, free, std::vector<double>(free.size(), 1.0));
-  ceres::Problem problem(UnownedCosts());
-  problem.AddResidualBlock(&residuals, nullptr, block.data());
-  ceres::Solver::Options so;
-  so.minimizer_type = ceres::TRUST_REGION;
-  so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
-  so.max_num_iterations = kMaxIterations;
-  so.max_solver_time_in_seconds = kMaxSolverSeconds;
-  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
-  so.function_tolerance = 1e-20;
-  so.gradient_tolerance = 1e-15;
-  so.parameter_tolerance = 1e-12;
-  so.logging_type = ceres::SILENT;
-  so.num_threads = 1;
-  ceres::Solver::Summary summary;
-  ceres::Solve(so, &problem, &summary);
-  if (summary.termination_type != ceres::CONVERGENCE) {
+  const auto fitted = Solve(start, points, options.weights, free, r);
+  if (!fitted) {
     r.outcome = FitOutcome::NoConvergence;
     return r;
   }
-
-  const ModelFunction fitted = residuals.At(block.data());
-  r.x2After = ReducedMeasure(fitted, points, options.weights, r.freeParameters);
-  if (!std::isfinite(r.x2After)) {
-    r.outcome = FitOutcome::NoConvergence;
-    return r;
-  }
-  r.parameters = fitted.parameters;
+  r.parameters = fitted->parameters;
   r.outcome = FitOutcome::Fitted;
-  FillErrors(start, points, options.weights, free, block, r);
   return r;
 }
 

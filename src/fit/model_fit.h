@@ -5,7 +5,10 @@
 // Pearson weights minimize the chi-square the viewer's C measures, sum (f - y)^2 / f with the
 // function value as the expected count, so that C over the same points afterwards shows the
 // fitted value. Unit weights minimize the plain sum of squares (f - y)^2, for data that are
-// no counts.
+// no counts. Poisson weights minimize Baker and Cousins' likelihood chi-square,
+// 2 sum [f - y + y ln(y / f)] (2 f where y is 0), which holds for low counts where Pearson's
+// sum is biased; its errors come from the inverse of the Fisher information sum grad f grad f^T / f
+// at the minimum, and the x2 it reports is that sum over n - k.
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,7 +17,7 @@
 #include "model/model_state.h"
 #include "spectrum/spectrum.h"
 
-enum class FitWeights { Pearson, Unit };
+enum class FitWeights { Pearson, Unit, Poisson };
 
 struct FitOptions {
   FitWeights weights = FitWeights::Pearson;
@@ -33,7 +36,7 @@ enum class FitOutcome {
   NoParameters,      // the function has no parameters at all
   NoFreeParameters,  // every parameter is held
   TooFewPoints,      // points <= free parameters
-  NotPositive,       // Pearson: the function is not positive at notPositiveX at the start
+  NotPositive,       // Pearson, Poisson: the function is not positive at notPositiveX at the start
   NoConvergence,     // the solver gave up within its bounds, or (Pearson) every count is 0,
                      // where the chi-square falls with the function towards 0 without end
   BadValues,         // a free parameter is no number (badParameter), or at badX a function
@@ -46,7 +49,8 @@ struct FitResult {
   double notPositiveX = 0.0;       // NotPositive: where
   int badParameter = 0;            // BadValues: that parameter, 0 when it is a value at badX
   double badX = 0.0;
-  double x2Before = 0.0, x2After = 0.0;  // reduced chi-square as C computes it (Unit: RSS/(n-k))
+  // reduced chi-square as C computes it (Unit: RSS/(n-k), Poisson: the likelihood's)
+  double x2Before = 0.0, x2After = 0.0;
   // 1-based; the held ones as the evaluation reads them (a zero width replaced)
   std::array<double, ParameterSlots + 1> parameters{}, errors{};
   std::array<bool, ParameterSlots + 1> errorKnown{};

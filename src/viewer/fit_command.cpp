@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/measured.h"
 #include "common/numbers.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-// The command's one-line messages stand where its question stood, with the error tone.
-void Tell(Program& p, const std::string& text, bool error = true) {
-  ShowGraphicsLine(p, {0, 60, std::max(250, p.gfx.TextWidth(text) + 10), 85}, text);
+// The command's one-line messages stand where its question stood, with the error tone; the
+// bar reaches at least to right, so that no typed entry stays beside the message.
+void Tell(Program& p, const std::string& text, bool error = true, int right = 0) {
+  ShowGraphicsLine(p, {0, 60, std::max({250, p.gfx.TextWidth(text) + 10, right}), 85}, text);
   if (error) Beep(p, 300, 12);
   AwaitKey(p);
 }
@@ -56,17 +58,23 @@ bool ShowAndAsk(Program& p, const FitRequest& q, const FitResult& r) {
   for (int j = 1; j <= r.parameterCount; ++j) {
     if (q.fixed[static_cast<size_t>(j)]) continue;
     const size_t i = static_cast<size_t>(j);
-    lines.push_back(Letter(j) + " = " + FormatSignificant(r.parameters[i], 6) + " +- " +
-                    (r.errorKnown[i] ? FormatSignificant(r.errors[i], 6) : std::string("?")));
+    lines.push_back(Letter(j) + " = " +
+                    (r.errorKnown[i] ? FormatMeasured(r.parameters[i], r.errors[i])
+                                     : FormatSignificant(r.parameters[i], 6) + " +- ?"));
   }
   lines.push_back("Keep (Y/N) ? :");
   const std::string chi = "X^2 Reduced : " + FormatFixed(r.x2Before, 3) + " -> " + FormatFixed(r.x2After, 3);
   int width = g.TextWidth(chi);
   for (const std::string& line : lines) width = std::max(width, g.TextWidth(line));
   const int bottom = 120 + 16 * static_cast<int>(lines.size()) + 5;
-  g.Bar(0, 95, std::max(250, width + 20), bottom);
-  g.OutTextXY(10, 100, chi);
-  for (size_t i = 0; i < lines.size(); ++i) g.OutTextXY(10, 120 + 16 * static_cast<int>(i), lines[i]);
+  const int panel = std::max(250, width + 20);
+  // The panel takes the half of the graph away from the fitted range's middle, as the key
+  // help stands clear of the data, and the left one when the range is centred.
+  const int middle = (k.RangeFirstPixel + k.RangeLastPixel) / 2;
+  const int left = 2 * middle < p.Settings.GraphWidth ? std::max(0, p.Settings.GraphWidth - panel) : 0;
+  g.Bar(left, 95, left + panel, bottom);
+  g.OutTextXY(left + 10, 100, chi);
+  for (size_t i = 0; i < lines.size(); ++i) g.OutTextXY(left + 10, 120 + 16 * static_cast<int>(i), lines[i]);
   uint8_t key = ReadKeyIdle(p);
   if (key == key::Extended) ReadKeyIdle(p);  // an extended key answers as a whole
   return UpCase(key) == 'Y';
@@ -82,13 +90,17 @@ void FitFunction(Program& p) {
     return;
   }
   AskChannelRange(p, 1);
-  AskOnGraphics(p, {0, 60, 250, 85}, "Fixed parameters ? :", 23, 6);
+  const std::string inUse = count == 1 ? Letter(1) : Letter(1) + "-" + Letter(count);
+  const std::string question = "Fixed parameters (" + inUse + ") ? :";
+  const int echoCol = static_cast<int>(question.size()) + 3;
+  AskOnGraphics(p, {0, 60, 250, 85}, question, echoCol, 6);
   std::string letters;
   EditText(p, letters, ParameterSlots);
   FitRequest q = PointsRequest(p.Spectrum, p.Kit.RangeFirst, p.Kit.RangeLast);
   char unknown = 0;
   if (!ReadHeldLetters(letters, count, q.fixed, unknown)) {
-    Tell(p, "Unknown parameter " + Shown(unknown));
+    // Across the graph's width, over every letter typed.
+    Tell(p, "Unknown parameter " + Shown(unknown), true, p.Settings.GraphWidth);
     return;
   }
   const FitResult r = FitModel(m, q);

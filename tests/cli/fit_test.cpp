@@ -38,6 +38,7 @@ TEST(BatchFit, TheFiguresOfTheFitCoreForEachFile) {
   } cases[] = {
       {"", FitWeights::Pearson, false},
       {"--weights none", FitWeights::Unit, false},
+      {"--weights poisson", FitWeights::Poisson, false},
       {"--fix d", FitWeights::Pearson, true},
   };
   for (const auto& c : cases) {

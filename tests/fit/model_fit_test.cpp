@@ -299,3 +299,25 @@ TEST(FitModel, TakesItsPointsAsAView) {
 }
 
 }  // namespace
+
+// Poisson weights on a constant: the likelihood's minimum is the mean of the counts, zeros
+// among them, its error sqrt(mean / n) from the Fisher information n / A, and the statistic
+// 2 sum [A - y + y ln(y / A)] over n - 1 (numpy: 5.6477732 at A = 5, 2.8459688 at the mean 2).
+TEST(FitModel, PoissonWeightsFindTheMeanOfCountsWithZeros) {
+  FitRequest q = Points({1, 2, 3, 4, 5, 6}, {0, 3, 1, 0, 6, 2});
+  q.weights = FitWeights::Poisson;
+  const FitResult r = FitModel(MakeModel("2", {5}), q);
+  ASSERT_EQ(r.outcome, FitOutcome::Fitted);
+  EXPECT_NEAR(r.parameters[1], 2.0, 1e-7);  // a hundred-millionth of its error
+  ASSERT_TRUE(r.errorKnown[1]);
+  EXPECT_NEAR(r.errors[1], 0.57735027, 1e-7);
+  EXPECT_NEAR(r.x2Before, 5.6477732, 1e-6);
+  EXPECT_NEAR(r.x2After, 2.8459688, 1e-6);
+
+  FitRequest none = Points({1, 2, 3}, {0, 0, 0});
+  none.weights = FitWeights::Poisson;
+  EXPECT_EQ(FitModel(MakeModel("2", {5}), none).outcome, FitOutcome::NoConvergence);  // 2 sum f falls to 0
+  FitRequest negative = Points({1, 2, 3}, {1, 2, 3});
+  negative.weights = FitWeights::Poisson;
+  EXPECT_EQ(FitModel(MakeModel("2", {-1}), negative).outcome, FitOutcome::NotPositive);
+}

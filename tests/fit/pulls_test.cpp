@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -82,6 +83,49 @@ TEST(FitPulls, MeanZeroSpreadOneOverTwoHundredSpectra) {
     const double spread = std::sqrt(square / (kSpectra - 1));
     EXPECT_NEAR(mean, 0, 0.15) << "parameter " << k;
     EXPECT_NEAR(spread, 1, 0.15) << "parameter " << k;
+  }
+}
+
+// Low counts: a Gaussian of 1000 at channel 50, sigma 8, on 5 counts a channel, channels
+// 1..100, plain Poisson draws. The likelihood chi-square is unbiased there; Pearson's sum
+// lifts the background by about half a count per point, over a pull of 1.
+TEST(FitPulls, TheLikelihoodHoldsAtFiveCountsAChannelWherePearsonIsBiased) {
+  const std::array<double, 5> truth = {0, 1000, 50, 8, 5};
+  std::array<std::array<std::vector<double>, 5>, 2> pulls;  // Poisson, Pearson
+  std::mt19937_64 engine(5);
+  for (int spectrum = 0; spectrum < kSpectra; ++spectrum) {
+    FitRequest q;
+    for (int x = 1; x <= 100; ++x) {
+      q.x.push_back(x);
+      q.y.push_back(PoissonEvents(engine, truth[1] * std::exp(-0.5 * std::pow((x - truth[2]) / truth[3], 2)) + truth[4]));
+    }
+    const ModelState start = MakeModel("6+2", {900, 51, 7, 6});
+    for (size_t w = 0; w < 2; ++w) {
+      q.weights = w == 0 ? FitWeights::Poisson : FitWeights::Pearson;
+      const FitResult r = FitModel(start, q);
+      ASSERT_EQ(r.outcome, FitOutcome::Fitted) << spectrum << " " << w;
+      for (size_t k = 1; k <= 4; ++k) {
+        ASSERT_TRUE(r.errorKnown[k]);
+        pulls[w][k].push_back((r.parameters[k] - truth[k]) / r.errors[k]);
+      }
+    }
+  }
+  for (size_t w = 0; w < 2; ++w) {
+    for (size_t k = 1; k <= 4; ++k) {
+      double mean = 0, square = 0;
+      for (double v : pulls[w][k]) mean += v;
+      mean /= kSpectra;
+      for (double v : pulls[w][k]) square += (v - mean) * (v - mean);
+      const double spread = std::sqrt(square / (kSpectra - 1));
+      std::printf("%s %c: pull mean %+.3f spread %.3f\n", w == 0 ? "poisson" : "pearson", static_cast<char>('A' + k - 1),
+                  mean, spread);
+      if (w == 0) {
+        EXPECT_NEAR(mean, 0, 0.15) << "parameter " << k;
+        EXPECT_NEAR(spread, 1, 0.15) << "parameter " << k;
+      } else if (k == 4) {
+        EXPECT_GT(mean, 0.8);  // the known bias of Pearson's sum at low counts
+      }
+    }
   }
 }
 

@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "fit/fit_support.h"
+#include "fit/scipy_support.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
 
 namespace {
-
-const char* const kPython = "/usr/bin/python3";
 
 struct Problem {
   const char* name;
@@ -30,27 +29,8 @@ struct Problem {
   bool realCounts;     // the function's values scattered by 10 %, not whole counts
 };
 
-// Normal scatter from the engine's own bits, so every platform draws the same.
-double Normal(std::mt19937_64& engine) {
-  const double u = static_cast<double>((engine() >> 11) + 1) * 0x1p-53;
-  const double v = static_cast<double>(engine() >> 11) * 0x1p-53;
-  return std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * v);
-}
-
-std::string Number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
-}
-
-std::string Numbers(const std::vector<double>& v) {
-  std::string s = "[";
-  for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Number(v[i]);
-  return s + "]";
-}
-
 TEST(FitAgainstScipy, SixModelsAgree) {
-  if (std::system((std::string(kPython) + " -c 'import scipy' 2>/dev/null").c_str()) != 0)
+  if (!HasScipy())
     GTEST_SKIP() << "scipy is not installed for " << kPython;
   const Problem problems[] = {
       {"Gaussian + constant", "6+2", {800, 50, 7, 30}, {700, 48, 8, 25}, {}, 1, 100, false},

@@ -40,13 +40,16 @@ TEST(FitFunction, FitsTheDemoSpectrumAndCThenShowsTheSameChiSquare) {
   v.View(kFitAll);
   // scipy's least_squares on (f - y) / sqrt(f) over all 200 points: A 991.96948,
   // B 200.13238, C 14.996695, D 51.52915, errors 6.7628916, 0.08845762, 0.07642573,
-  // 0.6825422; the chi-square 0.95547 at the start and 0.90988 at the end, over 196.
-  EXPECT_EQ(v.TextAt(10, 100), "X^2 Reduced : 0.955 -> 0.910");
-  EXPECT_EQ(v.TextAt(10, 120), "A = 991.969 +- 6.76289");
-  EXPECT_EQ(v.TextAt(10, 136), "B = 200.132 +- 0.0884576");
-  EXPECT_EQ(v.TextAt(10, 152), "C = 14.9967 +- 0.0764257");
-  EXPECT_EQ(v.TextAt(10, 168), "D = 51.5291 +- 0.682542");
-  EXPECT_EQ(v.TextAt(10, 184), "Keep (Y/N) ? :");
+  // 0.6825422; the chi-square 0.95547 at the start and 0.90988 at the end, over 196. Each
+  // error to its one or two digits, the value to the same place; the data lie in the graph's
+  // left half, so the panel, 250 pixels wide, stands at its right end.
+  EXPECT_EQ(v.TextAt(400, 100), "X^2 Reduced : 0.955 -> 0.910");
+  EXPECT_EQ(v.TextAt(400, 120), "A = 992 +- 7");
+  EXPECT_EQ(v.TextAt(400, 136), "B = 200.13 +- 0.09");
+  EXPECT_EQ(v.TextAt(400, 152), "C = 15.00 +- 0.08");
+  EXPECT_EQ(v.TextAt(400, 168), "D = 51.5 +- 0.7");
+  EXPECT_EQ(v.TextAt(400, 184), "Keep (Y/N) ? :");
+  EXPECT_EQ(v.Count(390, 95, 639, 189, kWhite), 0);  // no point of the data under the panel
   EXPECT_TRUE(v.p.Settings.FunctionShown);
   EXPECT_GT(v.Count(0, 0, 639, 479, kWhite), 100);  // the curve, redrawn with the fit
   EXPECT_TRUE(v.s.con.Tones().empty());
@@ -96,16 +99,45 @@ TEST(FitFunction, HeldLettersInEitherCaseStayAndAreNotShown) {
   DemoGauss(w);
   w.p.Model.ParameterTable[2] = 200.5;
   w.View("l{Enter}{Enter}bD{Enter}");
-  EXPECT_EQ(w.TextAt(10, 120).substr(0, 4), "A = ");
-  EXPECT_EQ(w.TextAt(10, 136).substr(0, 4), "C = ");
-  EXPECT_EQ(w.TextAt(10, 152), "Keep (Y/N) ? :");
+  EXPECT_EQ(w.TextAt(400, 120).substr(0, 4), "A = ");
+  EXPECT_EQ(w.TextAt(400, 136).substr(0, 4), "C = ");
+  EXPECT_EQ(w.TextAt(400, 152), "Keep (Y/N) ? :");
 
   ViewerRun asked;
   DemoGauss(asked);
   asked.View("l{Enter}{Enter}b");
   EXPECT_EQ(asked.TextAt(0, 20), "First channel ? :");
-  EXPECT_EQ(asked.TextAt(0, 60), "Fixed parameters ? :");
-  EXPECT_EQ(asked.TextAt(240, 60), "b");  // the entry's echo, from text column 24 of row 6
+  EXPECT_EQ(asked.TextAt(0, 60), "Fixed parameters (A-D) ? :");
+  EXPECT_EQ(asked.TextAt(300, 60), "b");  // the entry's echo, from text column 30 of row 6
+
+  ViewerRun one;
+  DemoGauss(one);
+  one.Function("2", {50});
+  one.View("l{Enter}{Enter}");
+  EXPECT_EQ(one.TextAt(0, 60), "Fixed parameters (A) ? :");
+}
+
+// A range in the graph's right half puts the panel at its left.
+TEST(FitFunction, ThePanelStandsInTheHalfWithoutTheData) {
+  ViewerRun v;
+  std::vector<std::pair<int, int>> points;
+  for (int x = 1; x <= 600; ++x)
+    points.emplace_back(x, static_cast<int>(std::lround(1000 * std::exp(-0.5 * std::pow((x - 450) / 15.0, 2)) + 50)));
+  v.SetPoints(points);
+  v.Function("6+2", {900, 448, 14, 45});
+  v.View("l400{Enter}500{Enter}{Enter}");
+  EXPECT_EQ(v.TextAt(10, 120).substr(0, 4), "A = ");
+  EXPECT_EQ(v.TextAt(10, 184), "Keep (Y/N) ? :");
+}
+
+// A refusal blanks the whole line of the question, and with it every letter typed.
+TEST(FitFunction, ARefusalLeavesNoTypedLetterBesideIt) {
+  ViewerRun v;
+  DemoGauss(v);
+  v.View("l150{Enter}250{Enter}abcdefghijklmn{Enter}");
+  EXPECT_EQ(v.TextAt(0, 60), "Unknown parameter e");
+  const int area = (639 - 250 + 1) * (85 - 60 + 1);
+  EXPECT_EQ(v.Count(250, 60, 639, 85, 0), area);  // all black right of the message
 }
 
 TEST(FitFunction, WhatCannotBeFittedIsSaidWithTheErrorToneAndChangesNothing) {

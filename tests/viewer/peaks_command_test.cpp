@@ -49,7 +49,9 @@ TEST(FindPeaks, YMakesTheStartFromWhichLFitsThePeakWhateverWasThere) {
     }
     shown.View(keys);
     EXPECT_EQ(Selection(shown.p.Model), "6+3") << b.selection;
-    const std::string chi = shown.TextAt(10, 100);
+    // The fitted range's middle lies in the left half of the graph, so L's results stand in
+    // the right half, from x = 400.
+    const std::string chi = shown.TextAt(400, 100);
     ASSERT_GT(chi.size(), 9u) << b.selection;
     EXPECT_EQ(chi.substr(chi.size() - 8), "-> 0.913") << b.selection << ": " << chi;
     kept.View(keys + "Y");
