@@ -12,7 +12,7 @@ value_after() { grep -oP -- "\Q$1\E\K[^ ]+" "$WORK/screen" | head -1; }
 # Load GAUSS.VLM, open the view, fit over every point with nothing held.
 fit_all_points() {
   view_range L "" ""
-  wait_for "Fixed parameters ? :"
+  wait_for "Fixed parameters (A-D) ? :"
   tm send-keys -t e2e Enter
   wait_for "Keep (Y/N) ? :"
 }
@@ -32,9 +32,10 @@ after=$(value_after " -> ")
   fail "X^2 before and after: '$before' '$after'"
 /usr/bin/python3 -c "import sys; sys.exit(0 if float('$after') <= float('$before') else 1)" ||
   fail "the fit made X^2 larger: $before -> $after"
-# The demo function 6+2 has four parameters, each with its error.
+# The demo function 6+2 has four parameters, each with its error (the lines stand in the right
+# half, beside the picture's dots on the same rows).
 for letter in A B C D; do
-  grep -qP "^ *$letter = -?[0-9.e+-]+ \+- [0-9.e+-]+" "$WORK/screen" || fail "no line for $letter"
+  grep -qP "(^| )$letter = -?[0-9.e+-]+ \+- [0-9.e+-]+" "$WORK/screen" || fail "no line for $letter"
 done
 
 # N: the old parameters stay, so the fit starts from them again and reports the same X^2.
