@@ -62,6 +62,9 @@ class TextScanner {
 class TextInMemory : public TextScanner {
  public:
   explicit TextInMemory(std::string_view text) : bytes_(text) { Start(bytes_); }
+  explicit TextInMemory(const char* text) : TextInMemory(std::string_view(text)) {}
+  // The text is read where it lies, so it must outlive the scanner: no temporary string.
+  explicit TextInMemory(std::string&&) = delete;
 
  private:
   MemoryBytes bytes_;

@@ -104,7 +104,8 @@ TEST(ParseAllSpectrumPoints, EveryPointAndTheFirstBadNumber) {
   ASSERT_EQ(x.size(), 1000u);
   EXPECT_EQ(x.back(), 1000);
   EXPECT_EQ(y.back(), -1000);
-  TextInMemory bad(text + "7 x\r\n");
+  const std::string badText = text + "7 x\r\n";
+  TextInMemory bad(badText);
   r = ParseAllSpectrumPoints(bad, x, y);
   EXPECT_EQ(r.status, SpectrumReadStatus::BadNumber);
   EXPECT_EQ(r.badLine, 1002);
