@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "figures/pearson.h"
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
 
@@ -25,7 +25,7 @@ FitRequest PeakOnBackground() {
 }
 
 double PearsonOf(const char* selection, const std::array<double, ParameterSlots + 1>& p, const FitRequest& q) {
-  ModelState m = MakeModel(selection, {});
+  ModelState m = ModelOf(selection, {});
   m.ParameterTable = p;
   return PearsonSum(FunctionOf(m), q.Points());
 }
@@ -34,7 +34,7 @@ double PearsonOf(const char* selection, const std::array<double, ParameterSlots 
 // the one minimum, where no parameter's step lowers the sum C forms.
 TEST(FitMinimum, StartsWithoutBackgroundReachTheMinimum) {
   const FitRequest q = PeakOnBackground();
-  const FitResult good = FitModel(MakeModel("6+2", {1000, 200, 15, 50}), q);
+  const FitResult good = FitModel(ModelOf("6+2", {1000, 200, 15, 50}), q);
   ASSERT_EQ(good.outcome, FitOutcome::Fitted);
   for (int k = 1; k <= 4; ++k) {
     auto up = good.parameters, down = good.parameters;
@@ -48,7 +48,7 @@ TEST(FitMinimum, StartsWithoutBackgroundReachTheMinimum) {
   const std::initializer_list<double> starts[] = {{1000, 200, 10, 0}, {1000, 200, 15, 0}, {600, 190, 25, 0},
                                                   {1700, 210, 9, 0}};
   for (const auto& start : starts) {
-    const FitResult r = FitModel(MakeModel("6+2", start), q);
+    const FitResult r = FitModel(ModelOf("6+2", start), q);
     ASSERT_EQ(r.outcome, FitOutcome::Fitted) << start.begin()[2];
     EXPECT_NEAR(r.x2After, good.x2After, 1e-9 * good.x2After) << start.begin()[2];
     EXPECT_NEAR(r.parameters[4], good.parameters[4], 1e-5 * good.parameters[4]);
@@ -63,7 +63,7 @@ TEST(FitMinimum, ADeterminedParameterBesideFreeDirectionsHasItsFullError) {
     q.x.push_back(x);
     q.y.push_back(5 * x + 12);
   }
-  const FitResult r = FitModel(MakeModel("3+2", {4, 0, 10}), q);
+  const FitResult r = FitModel(ModelOf("3+2", {4, 0, 10}), q);
   ASSERT_EQ(r.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(r.parameters[1], 5.0, 1e-9);
   ASSERT_TRUE(r.errorKnown[1]);
@@ -71,7 +71,7 @@ TEST(FitMinimum, ADeterminedParameterBesideFreeDirectionsHasItsFullError) {
   EXPECT_FALSE(r.errorKnown[2]);
   EXPECT_FALSE(r.errorKnown[3]);
   q.fixed[2] = true;
-  const FitResult held = FitModel(MakeModel("3+2", {4, 0, 10}), q);
+  const FitResult held = FitModel(ModelOf("3+2", {4, 0, 10}), q);
   ASSERT_EQ(held.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(held.errors[1], r.errors[1], 1e-6 * r.errors[1]);
 }
@@ -85,7 +85,7 @@ TEST(FitMinimum, TheExponentialsWidthHasThePseudoInverseError) {
     q.x.push_back(x);
     q.y.push_back(std::round(f + std::sqrt(f) * std::sin(x * 7.31)));
   }
-  const FitResult r = FitModel(MakeModel("5", {800, 3, -30}), q);
+  const FitResult r = FitModel(ModelOf("5", {800, 3, -30}), q);
   ASSERT_EQ(r.outcome, FitOutcome::Fitted);
   EXPECT_FALSE(r.errorKnown[1]);
   EXPECT_FALSE(r.errorKnown[2]);

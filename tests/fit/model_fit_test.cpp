@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "model/function.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST(FitModel, RefusesWhatItCannotFit) {
       {"6+2", {100, 5, 2, 5}, Channels(10, [](int) { return 0.0; }), FitOutcome::NoConvergence, 0, 0},
   };
   for (const Case& c : cases) {
-    const ModelState m = MakeModel(c.selection, c.parameters);
+    const ModelState m = ModelOf(c.selection, c.parameters);
     const FitResult r = FitModel(m, c.request);
     EXPECT_EQ(r.outcome, c.outcome) << c.selection;
     if (c.outcome == FitOutcome::NotPositive) {
@@ -111,7 +111,7 @@ TEST(FitModel, AConstantBesideAGaussianOutOfReach) {
   for (FitWeights weights : {FitWeights::Pearson, FitWeights::Unit}) {
     FitRequest q = Points(x, y);
     q.weights = weights;
-    const FitResult r = FitModel(MakeModel("6+2", {50, 1000, 5, 3}), q);
+    const FitResult r = FitModel(ModelOf("6+2", {50, 1000, 5, 3}), q);
     ASSERT_EQ(r.outcome, FitOutcome::Fitted);
     const bool unit = weights == FitWeights::Unit;
     EXPECT_NEAR(r.parameters[4], unit ? sum / n : pearson, 1e-9 * pearson);
@@ -132,13 +132,13 @@ TEST(FitModel, ParametersTheDataCannotMoveOrTellApartHaveNoError) {
     q.x.push_back(x);
     q.y.push_back(std::pow(4.0, x) * std::exp(-4.0) / std::tgamma(x + 1.0) * (1 + 0.05 * ((x * 7) % 5 - 2)));
   }
-  const FitResult r = FitModel(MakeModel("U02", {2, 1.5}), q);
+  const FitResult r = FitModel(ModelOf("U02", {2, 1.5}), q);
   ASSERT_EQ(r.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(r.parameters[1] * r.parameters[2], 4.0, 0.2);
   EXPECT_FALSE(r.errorKnown[1]);
   EXPECT_FALSE(r.errorKnown[2]);
   q.fixed[2] = true;
-  const FitResult held = FitModel(MakeModel("U02", {2, 1.5}), q);
+  const FitResult held = FitModel(ModelOf("U02", {2, 1.5}), q);
   ASSERT_EQ(held.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(held.parameters[1] * 1.5, r.parameters[1] * r.parameters[2], 1e-6);
   EXPECT_TRUE(held.errorKnown[1]);
@@ -151,7 +151,7 @@ TEST(FitModel, ParametersTheDataCannotMoveOrTellApartHaveNoError) {
     u3.x.push_back(x);
     u3.y.push_back(0.25 * x * x * std::exp(-0.5 * x) / 2);
   }
-  const FitResult third = FitModel(MakeModel("U03", {2.2, 0.4}), u3);
+  const FitResult third = FitModel(ModelOf("U03", {2.2, 0.4}), u3);
   ASSERT_EQ(third.outcome, FitOutcome::Fitted);
   EXPECT_EQ(third.parameters[1], 2.2);
   EXPECT_FALSE(third.errorKnown[1]);
@@ -162,7 +162,7 @@ TEST(FitModel, ParametersTheDataCannotMoveOrTellApartHaveNoError) {
 // Held parameters, and those the function does not use, come back bit for bit; the chi-square
 // after is the sum C forms over the fitted function, divided by n - k.
 TEST(FitModel, HoldsWhatItIsToldAndReportsTheSumThatCForms) {
-  ModelState m = MakeModel("6+2", {90, 20.123456789012345, 3.3, 0.1 + 0.2});
+  ModelState m = ModelOf("6+2", {90, 20.123456789012345, 3.3, 0.1 + 0.2});
   m.ParameterTable[7] = kNaN;
   m.ParameterTable[20] = -1e-300;
   FitRequest q = Channels(40, [](int x) { return std::round(100 * std::exp(-0.5 * std::pow((x - 21) / 4.0, 2)) + 5 + x % 3); });
@@ -209,7 +209,7 @@ TEST(FitModel, HopelessInputsEndWithinTheirBounds) {
       FitRequest q = c.request;
       q.weights = w;
       const auto start = std::chrono::steady_clock::now();
-      const FitResult r = FitModel(MakeModel(c.selection, c.parameters), q);
+      const FitResult r = FitModel(ModelOf(c.selection, c.parameters), q);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       EXPECT_LT(seconds, 5.0) << c.selection;  // 1 s of solving on an idle machine
       if (r.outcome == FitOutcome::Fitted) {
@@ -292,7 +292,7 @@ TEST(FitModel, TakesItsPointsAsAView) {
   y.push_back(99);  // one count more than channels: not taken
   FitOptions unit;
   unit.weights = FitWeights::Unit;
-  const FitResult r = FitModel(MakeModel("2", {10}), PointSpan<double>{x, y}, unit);
+  const FitResult r = FitModel(ModelOf("2", {10}), PointSpan<double>{x, y}, unit);
   ASSERT_EQ(r.outcome, FitOutcome::Fitted);
   EXPECT_EQ(r.points, 1000);
   EXPECT_NEAR(r.parameters[1], 20.5, 1e-9);  // the mean
@@ -306,7 +306,7 @@ TEST(FitModel, TakesItsPointsAsAView) {
 TEST(FitModel, PoissonWeightsFindTheMeanOfCountsWithZeros) {
   FitRequest q = Points({1, 2, 3, 4, 5, 6}, {0, 3, 1, 0, 6, 2});
   q.weights = FitWeights::Poisson;
-  const FitResult r = FitModel(MakeModel("2", {5}), q);
+  const FitResult r = FitModel(ModelOf("2", {5}), q);
   ASSERT_EQ(r.outcome, FitOutcome::Fitted);
   EXPECT_NEAR(r.parameters[1], 2.0, 1e-7);  // a hundred-millionth of its error
   ASSERT_TRUE(r.errorKnown[1]);
@@ -316,8 +316,8 @@ TEST(FitModel, PoissonWeightsFindTheMeanOfCountsWithZeros) {
 
   FitRequest none = Points({1, 2, 3}, {0, 0, 0});
   none.weights = FitWeights::Poisson;
-  EXPECT_EQ(FitModel(MakeModel("2", {5}), none).outcome, FitOutcome::NoConvergence);  // 2 sum f falls to 0
+  EXPECT_EQ(FitModel(ModelOf("2", {5}), none).outcome, FitOutcome::NoConvergence);  // 2 sum f falls to 0
   FitRequest negative = Points({1, 2, 3}, {1, 2, 3});
   negative.weights = FitWeights::Poisson;
-  EXPECT_EQ(FitModel(MakeModel("2", {-1}), negative).outcome, FitOutcome::NotPositive);
+  EXPECT_EQ(FitModel(ModelOf("2", {-1}), negative).outcome, FitOutcome::NotPositive);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "fit/model_fit.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(NistGauss, CertifiedValuesFromBothStarts) {
     for (int start = 0; start < 2; ++start) {
       const auto b = [&](int i) { return ref.starts[static_cast<size_t>(i - 1)][static_cast<size_t>(start)]; };
       // b1*exp(-b2 x) + b3*exp(-(x-b4)^2/b5^2) + b6*exp(-(x-b7)^2/b8^2) as 5+6+6 with B = 0.
-      const ModelState m = MakeModel("5+6+6", {b(1), 0, -1 / b(2), b(3), b(4), b(5) / std::sqrt(2.0), b(6), b(7),
+      const ModelState m = ModelOf("5+6+6", {b(1), 0, -1 / b(2), b(3), b(4), b(5) / std::sqrt(2.0), b(6), b(7),
                                                b(8) / std::sqrt(2.0)});
       FitRequest q;
       q.x = ref.x;

@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "fit/model_fit.h"
 #include "generate/montecarlo.h"
 
@@ -67,7 +67,7 @@ TEST(FitPulls, MeanZeroSpreadOneOverTwoHundredSpectra) {
       q.x.push_back(x);
       q.y.push_back(counts[static_cast<size_t>(x - 1)]);
     }
-    const ModelState start = MakeModel("6+2", {truth[1] * 1.1, kCentre + 1, kWidth * 0.9, truth[4] * 0.9});
+    const ModelState start = ModelOf("6+2", {truth[1] * 1.1, kCentre + 1, kWidth * 0.9, truth[4] * 0.9});
     const FitResult r = FitModel(start, q);
     ASSERT_EQ(r.outcome, FitOutcome::Fitted) << spectrum;
     for (size_t k = 1; k <= 4; ++k) {
@@ -99,7 +99,7 @@ TEST(FitPulls, TheLikelihoodHoldsAtFiveCountsAChannelWherePearsonIsBiased) {
       q.x.push_back(x);
       q.y.push_back(PoissonEvents(engine, truth[1] * std::exp(-0.5 * std::pow((x - truth[2]) / truth[3], 2)) + truth[4]));
     }
-    const ModelState start = MakeModel("6+2", {900, 51, 7, 6});
+    const ModelState start = ModelOf("6+2", {900, 51, 7, 6});
     for (size_t w = 0; w < 2; ++w) {
       q.weights = w == 0 ? FitWeights::Poisson : FitWeights::Pearson;
       const FitResult r = FitModel(start, q);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "fit/scipy_support.h"
 #include "fit/model_fit.h"
 #include "model/function.h"
@@ -46,7 +46,7 @@ TEST(FitAgainstScipy, SixModelsAgree) {
   std::mt19937_64 engine(16);
   std::string json = "[\n";
   for (const Problem& pr : problems) {
-    ModelState truth = MakeModel(pr.selection, {});
+    ModelState truth = ModelOf(pr.selection, {});
     for (size_t k = 0; k < pr.truth.size(); ++k) truth.ParameterTable[k + 1] = pr.truth[k];
     ModelState start = truth;
     for (size_t k = 0; k < pr.start.size(); ++k) start.ParameterTable[k + 1] = pr.start[k];

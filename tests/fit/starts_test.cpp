@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/fit_support.h"
+#include "model/model_of.h"
 #include "fit/model_fit.h"
 #include "fit/scipy_support.h"
 #include "model/function.h"
@@ -77,7 +77,7 @@ TEST(FitFromManyStarts, NeverHigherThanScipysLmAndNeverAFalseFit) {
   std::string json = "[\n";
   int count = 0;
   for (const Family& f : families) {
-    ModelState truth = MakeModel(f.selection, {});
+    ModelState truth = ModelOf(f.selection, {});
     for (size_t k = 0; k < f.truth.size(); ++k) truth.ParameterTable[k + 1] = f.truth[k];
     FitRequest q;
     for (double x = f.first; x <= f.last; ++x) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_of.h"
+#include "model/model_of.h"
 
 namespace {
 

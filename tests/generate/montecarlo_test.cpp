@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model_of.h"
+#include "model/model_of.h"
 
 namespace {
 

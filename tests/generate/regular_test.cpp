@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model_of.h"
+#include "model/model_of.h"
 
 namespace {
 
