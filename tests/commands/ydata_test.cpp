@@ -16,18 +16,6 @@ namespace {
 
 using namespace ops_test;
 
-std::vector<int> CountsOf(const SpectrumData& s) {
-  std::vector<int> out;
-  for (int i = 1; i <= s.PointCount; ++i) out.push_back(s.YData[i]);
-  return out;
-}
-
-SpectrumData FromCounts(const std::vector<int>& counts) {
-  Points points;
-  for (size_t i = 0; i < counts.size(); ++i) points.emplace_back(static_cast<int>(i), counts[i]);
-  return Make(points);
-}
-
 std::string FileOf(const Points& points) {
   std::string text = "MOLVIRA\r\n";
   for (const auto& [x, y] : points) text += std::to_string(x) + " " + std::to_string(y) + "\r\n";

@@ -33,4 +33,17 @@ inline bool ClearAboveCount(const SpectrumData& s) {
   return true;
 }
 
+// The counts of a spectrum in order, and a spectrum of counts at channels 0, 1, 2, ...
+inline std::vector<int> CountsOf(const SpectrumData& s) {
+  std::vector<int> out;
+  for (int i = 1; i <= s.PointCount; ++i) out.push_back(s.YData[i]);
+  return out;
+}
+
+inline SpectrumData FromCounts(const std::vector<int>& counts) {
+  Points points;
+  for (size_t i = 0; i < counts.size(); ++i) points.emplace_back(static_cast<int>(i), counts[i]);
+  return Make(points);
+}
+
 }  // namespace ops_test
