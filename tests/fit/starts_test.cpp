@@ -57,6 +57,11 @@ const char* OutcomeName(FitOutcome o) {
 }
 
 TEST(FitFromManyStarts, NeverHigherThanScipysLmAndNeverAFalseFit) {
+#ifdef VELDMARK_SANITIZED
+  // The tries share a bound of 1 s of solving, which the sanitizers' slowness meets on the
+  // hardest starts: the counts would measure the build, not the fit.
+  GTEST_SKIP() << "the fit's time bound does not fit a sanitizer build";
+#endif
   if (!HasScipy()) GTEST_SKIP() << "scipy is not installed for " << kPython;
   const Family families[] = {
       {"Gaussian + constant", "6+2", {800, 50, 7, 30}, "acwb", {}, 1, 100, false},

@@ -121,7 +121,8 @@ TEST(FitFunction, HeldLettersInEitherCaseStayAndAreNotShown) {
 TEST(FitFunction, ThePanelStandsInTheHalfWithoutTheData) {
   ViewerRun v;
   std::vector<std::pair<int, int>> points;
-  for (int x = 1; x <= 600; ++x)
+  // Every other channel: 300 points (a spectrum holds at most 420) over channels 1..599.
+  for (int x = 1; x <= 599; x += 2)
     points.emplace_back(x, static_cast<int>(std::lround(1000 * std::exp(-0.5 * std::pow((x - 450) / 15.0, 2)) + 50)));
   v.SetPoints(points);
   v.Function("6+2", {900, 448, 14, 45});

@@ -25,6 +25,10 @@ struct ViewerRun {
     SpectrumData& d = s.p.Spectrum;
     d = SpectrumData{};
     for (const auto& [x, y] : points) {
+      if (d.PointCount == MaxPoints) {
+        ADD_FAILURE() << "a spectrum holds at most " << MaxPoints << " points";
+        return;
+      }
       ++d.PointCount;
       d.XData[d.PointCount] = static_cast<int16_t>(x);
       d.YData[d.PointCount] = static_cast<int16_t>(y);
