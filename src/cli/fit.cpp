@@ -7,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/energy.h"
+#include "cli/guessed_fit.h"
 #include "cli/inputs.h"
 #include "cli/table.h"
 #include "cli/workspace.h"
@@ -15,8 +16,6 @@
 #include "model/function.h"
 #include "model/selection.h"
 #include "peaks/fit_start.h"
-#include "peaks/peak_search.h"
-#include "peaks/start_function.h"
 
 namespace {
 
@@ -67,13 +66,6 @@ FitRequest WindowRequest(const BatchSpectrum& s, int first, int last) {
 
 // --guess: the start key P makes from the search over the points to fit, in place of the
 // model's function; the reason when the search gives none.
-std::string GuessStart(ModelState& m, const FitRequest& request) {
-  const PeakSearchResult search = SearchPeaks(request.Points());
-  if (search.status != PeakSearchStatus::Found) return "no start for --guess: " + std::string(StatusText(search.status));
-  UseFitStart(m, FitStartFromPeaks(search, request.x), request.x);
-  return {};
-}
-
 int RunFit(int argc, char** argv) {
   CLI::App app{"Fits the model function to the points of each file whose channels lie in FIRST..LAST, as the "
                "viewer's key L does, from the same start for every file: the parameters of MOLVIRA.CFG in the "
@@ -151,9 +143,12 @@ int RunFit(int argc, char** argv) {
     request.weights = w;
     request.fixed = fixed;
     ModelState start = p.Model;
-    if (guess)
-      if (std::string reason = GuessStart(start, request); !reason.empty()) return reason;
-    const FitResult r = FitModel(start, request);
+    GuessedFit guessed;
+    if (guess) {
+      guessed = FitFromPeaks(start, request);
+      if (!guessed.failure.empty()) return guessed.failure;
+    }
+    const FitResult r = guess ? guessed.fit : FitModel(start, request);
     if (r.outcome != FitOutcome::Fitted) return FailureReason(r);
     cells.push_back(IntCell(r.points));
     if (guess) cells.push_back(TextCell(start.FunctionSelection.substr(0, static_cast<size_t>(start.SelectionLength))));

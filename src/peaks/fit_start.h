@@ -23,3 +23,12 @@ constexpr size_t MostFitGaussians = 4;
 // offset and slope stay 0; with one point, the slope does.
 [[nodiscard]] FitStartValues FitStartFromPeaks(const PeakSearchResult& search, std::span<const double> x,
                                                size_t gaussians = MostFitGaussians);
+
+// The same peaks, on the line that fits the counts less those peaks best, each count weighted
+// as Pearson's chi-square weighs it (1 / count): the line the fit will end near. The search's
+// background is no good start for the line a (x - b) of the model: where the true slope is
+// near 0, SNIP's clipped line can slope the other way, and then the fit would have to carry b
+// through infinity to turn the slope round; it creeps along the valley instead and never
+// arrives.
+[[nodiscard]] FitStartValues FitStartOnCounts(const PeakSearchResult& search, PointSpan<double> points,
+                                               size_t gaussians = MostFitGaussians);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "model/selection.h"
 
@@ -45,4 +46,14 @@ void UseFitStart(ModelState& m, const FitStartValues& start, std::span<const dou
   m.ParameterTable[k++] = line.a;
   m.ParameterTable[k] = line.b;
   SetSelection(m, selection);
+}
+
+void TurnLineRound(ModelState& m, std::span<const double> x) {
+  if (x.empty()) return;
+  const std::string_view selection(m.FunctionSelection.data(), static_cast<size_t>(m.SelectionLength));
+  const size_t line = 3 * static_cast<size_t>(std::count(selection.begin(), selection.end(), '6')) + 1;
+  const auto [low, high] = std::minmax_element(x.begin(), x.end());
+  const double middle = (*low + *high) / 2;
+  m.ParameterTable[line] = -m.ParameterTable[line];
+  m.ParameterTable[line + 1] = 2 * middle - m.ParameterTable[line + 1];
 }

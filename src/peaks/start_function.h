@@ -14,3 +14,7 @@
 // hold it only nearly: then it passes through the background's level at the middle of x
 // and changes by a thousandth of it across x. The parameters after those in use stay.
 void UseFitStart(ModelState& m, const FitStartValues& start, std::span<const double> x);
+
+// The line of a start made by UseFitStart turned round its level at the middle of x: its
+// slope reversed and the X where it crosses 0 mirrored about the middle.
+void TurnLineRound(ModelState& m, std::span<const double> x);

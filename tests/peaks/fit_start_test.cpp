@@ -39,4 +39,23 @@ TEST(FitStart, FromASearchThatDidNotRun) {
   EXPECT_EQ(v.slope, 0);
 }
 
+// Counts of the peaks exactly on a line: the counts less the peaks are the line itself,
+// whatever the search's clipped background says.
+TEST(FitStart, OnCountsTheLineUnderThePeaks) {
+  PeakSearchResult r;
+  r.status = PeakSearchStatus::Found;
+  r.peaks = {{30, 30, 200, 3, 0, 0, 0, 20}, {70, 70, 100, 5, 0, 0, 0, 10}};
+  std::vector<double> x, y;
+  for (int i = 0; i < 101; ++i) {
+    x.push_back(i);
+    y.push_back(50 - 0.2 * i + 200 * std::exp(-0.5 * std::pow((i - 30) / 3.0, 2)) +
+                100 * std::exp(-0.5 * std::pow((i - 70) / 5.0, 2)));
+    r.background.push_back(60);  // flat and too high
+  }
+  const FitStartValues v = FitStartOnCounts(r, PointSpan<double>{x, y});
+  ASSERT_EQ(v.gaussians.size(), 2u);
+  EXPECT_NEAR(v.offset, 50, 1e-9);
+  EXPECT_NEAR(v.slope, -0.2, 1e-12);
+}
+
 }  // namespace

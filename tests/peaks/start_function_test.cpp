@@ -60,4 +60,16 @@ TEST(StartFunction, AFlatBackgroundIsHeldNearlyAndNoneExactly) {
   for (double x : {100.0, 300.0}) EXPECT_EQ(Evaluate(m, x), 0);
 }
 
+TEST(StartFunction, TheLineTurnedRoundKeepsItsLevelAtTheMiddle) {
+  ModelState m;
+  FitStartValues v{{{100, 20, 2}}, 40, 0.001};  // 0.001 (x + 40000)
+  const std::vector<double> x = Channels(0, 100);
+  UseFitStart(m, v, x);
+  TurnLineRound(m, x);
+  EXPECT_EQ(Selection(m), "6+3");
+  EXPECT_DOUBLE_EQ(m.ParameterTable[4], -0.001);
+  EXPECT_DOUBLE_EQ(m.ParameterTable[5], 40100);  // -0.001 (x - 40100): 40.05 at x = 50
+  EXPECT_DOUBLE_EQ(m.ParameterTable[1], 100);
+}
+
 }  // namespace
