@@ -76,7 +76,7 @@ Folder& DetectorFolder() {
     std::mt19937 rng(chn ? 3 : 4);
     for (int i = 0; i < kFiles; ++i) {
       const auto counts = Counts(rng);
-      f.Add("D" + std::to_string(i) + (chn ? ".CHN" : ".SPE"), chn ? Chn(counts) : Spe(counts));
+      f.Add(std::string("D").append(std::to_string(i)).append(chn ? ".CHN" : ".SPE"), chn ? Chn(counts) : Spe(counts));
     }
     return f;
   }();

@@ -45,7 +45,8 @@ void ReportLong(Program& p, std::string text) {
     if (cut == std::string::npos || cut == 0) cut = kWidth;
     p.con.WriteVerbatim(text.substr(0, cut));  // a reason may quote the file's own bytes
     p.con.WriteLn();
-    text = " " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
+    text.erase(0, text[cut] == ' ' ? cut + 1 : cut);
+    text.insert(text.begin(), ' ');
   }
   Report(p, 300, "", text);
 }
@@ -144,7 +145,8 @@ void ImportDetectorFile(Program& p, const DetectorRead& read, const Output& targ
     ReportLong(p, " " + read.error());
     return;
   }
-  c.WriteLn(" " + DetectorSummary(read.spectrum()));
+  c.Write(" ");
+  c.WriteLn(DetectorSummary(read.spectrum()));
   const DetectorPoints points = DetectorSpectrumPoints(read.spectrum(), bin);
   if (points.countTooLargeAt) {
     Report(p, 300, " Counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + " : not converted");

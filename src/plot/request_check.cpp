@@ -6,7 +6,13 @@ namespace {
 
 constexpr int kMinSide = 100, kMaxSide = 20000;
 
-std::string Numbered(const char* noun, size_t index) { return noun + (" " + std::to_string(index + 1)); }
+// Built by appending: g++'s -O3 string analysis misreads a literal put in front of a temporary.
+std::string Numbered(const char* noun, size_t index) {
+  std::string out(noun);
+  out += ' ';
+  out += std::to_string(index + 1);
+  return out;
+}
 
 // noun names one point ("point"), group all of them ("the points").
 std::string PointFault(const PointSpan<double>& p, const char* noun, const char* group) {

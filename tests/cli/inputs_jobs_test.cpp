@@ -57,7 +57,7 @@ TEST(BatchJobs, RowsAndFailuresKeepTheOrderOfTheFilesWhateverTheWorkers) {
   std::string names;
   std::vector<std::string> expected;
   for (int i = 0; i < 200; ++i) {
-    const std::string name = "s" + std::to_string(i) + ".vlm";
+    const std::string name = std::string("s").append(std::to_string(i)).append(".vlm");
     if (i % 37 == 5) {
       WriteFile(name, "MOLVIRA\r\n1 x\r\n");  // fails in its place
     } else {

@@ -199,7 +199,7 @@ TEST(FunctionMenu, AUserFunctionOutlivesDeleteLast) {
   s.Loop("D{Enter}D{Enter}");
   EXPECT_EQ(s.p.Model.FormulaText, "((AB)^x)*exp(-AB)/(x!)");
   s.Loop("G{Enter}");
-  EXPECT_EQ(s.p.Model.FunctionSelection, "6" + std::string(14, ' '));
+  EXPECT_EQ(s.p.Model.FunctionSelection, std::string("6").append(14, ' '));
   EXPECT_EQ(s.p.Model.FormulaText, "A*exp(-0.5*((x-B)/C)^2) .");
 }
 

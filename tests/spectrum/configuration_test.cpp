@@ -81,14 +81,14 @@ TEST(ConfigurationText, WritesBackTheTextItRead) {
 
 TEST(ConfigurationText, WritesTheFormsOfTheLayout) {
   Configuration c;  // the settings' own defaults, but for these
-  c.Settings.DataPath = "D";
-  c.Function.FunctionSelection = "2+3*4-5/6";  // short: padded to 15
+  c.Settings.DataPath = std::string("D");
+  c.Function.FunctionSelection = std::string("2+3*4-5/6");  // short: padded to 15
   c.Settings.DefaultOp = '*';
   c.Settings.Separator = ';';
   c.Settings.ZoomY = 0.001;
   c.Settings.FileFilter = "*.*";
   c.Settings.HeadingCount = 1;
-  c.Settings.HeadingLines[1] = "h";
+  c.Settings.HeadingLines[1] = std::string("h");
   std::string parameters;
   for (int row = 0; row < 4; ++row) {
     for (int k = 0; k < 5; ++k) parameters += " 0.0000000000E+00 ";
@@ -145,7 +145,11 @@ TEST(ConfigurationText, AwkwardTexts) {
 TEST(ConfigurationText, HeadingStopsAtTwentyLinesAndKeepsWhatTheTextDoesNotHold) {
   std::string text = Replaced("--- BEGIN", "");
   text += "--- BEGIN\n";
-  for (int i = 1; i <= 25; ++i) text += "h" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 25; ++i) {
+    text += 'h';
+    text += std::to_string(i);
+    text += '\n';
+  }
   Configuration c;
   c.Settings.GraphWidth = 450;  // the video mode's, not the text's
   c.Settings.ConfigurationRead = true;

@@ -86,15 +86,26 @@ pugi::xml_node GammaSpectrum(const pugi::xml_node& root) {
   return fallback;
 }
 
+// before "text" after, built by appending (g++'s -O3 string analysis misreads a literal put in
+// front of a temporary string).
+std::string Quoted(std::string_view before, std::string_view text, std::string_view after) {
+  std::string out(before);
+  out += '"';
+  out += text;
+  out += '"';
+  out += after;
+  return out;
+}
+
 std::optional<std::string> ReadChannelData(const pugi::xml_node& data, std::vector<double>& counts) {
   const std::string_view code = TrimXml(data.attribute("compressionCode").value());
   const bool counted_zeroes = code == "CountedZeroes";
-  if (!counted_zeroes && !code.empty() && code != "None") return "unknown compressionCode \"" + std::string(code.substr(0, 30)) + "\"";
+  if (!counted_zeroes && !code.empty() && code != "None") return Quoted("unknown compressionCode ", code.substr(0, 30), "");
   const std::string_view text = data.child_value();
   size_t pos = 0;
   for (std::string_view f = NextField(text, pos, kXmlBlanks); !f.empty(); f = NextField(text, pos, kXmlBlanks)) {
     const auto v = ParseNumber(f);
-    if (!v) return "\"" + std::string(f.substr(0, 20)) + "\" in ChannelData is not a count";
+    if (!v) return Quoted("", f.substr(0, 20), " in ChannelData is not a count");
     double run = 1;
     if (counted_zeroes && *v == 0) {
       const std::string_view n = NextField(text, pos, kXmlBlanks);
