@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,3 +28,26 @@ inline int RunBatchQuietly(std::vector<std::string> args) {
   close(saved);
   return code;
 }
+
+// A folder of spectrum files that goes when the run ends.
+struct Folder {
+  std::string dir;
+  std::vector<std::string> files;
+
+  explicit Folder(const char* tag) {
+    std::string tmpl = std::string("/tmp/veldmark-") + tag + "-XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Add(const std::string& name, const std::string& content) {
+    files.push_back(dir + "/" + name);
+    std::FILE* f = std::fopen(files.back().c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot create " + files.back());
+    std::fwrite(content.data(), 1, content.size(), f);
+    std::fclose(f);
+  }
+};

@@ -18,28 +18,6 @@ namespace {
 constexpr int kChannels = 16384;
 constexpr int kFiles = 1000;
 
-struct Folder {
-  std::string dir;
-  std::vector<std::string> files;
-
-  explicit Folder(const char* tag) {
-    std::string tmpl = std::string("/tmp/veldmark-") + tag + "-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    dir = tmpl;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Add(const std::string& name, const std::string& content) {
-    files.push_back(dir + "/" + name);
-    std::FILE* f = std::fopen(files.back().c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot create " + files.back());
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-  }
-};
-
 std::vector<int32_t> Counts(std::mt19937& rng) {
   std::vector<int32_t> c(kChannels);
   std::poisson_distribution<int32_t> background(40);
