@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "input_file.h"
 
 namespace {

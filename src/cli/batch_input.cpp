@@ -1,4 +1,4 @@
-#include "cli/spectrum_input.h"
+#include "cli/batch_input.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "common/random.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "generate/bins.h"
 #include "generate/montecarlo.h"
 #include "platform/dosfs.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/progress.h"
-#include "cli/spectrum_input.h"
+#include "cli/batch_input.h"
 #include "cli/table.h"
 #include "platform/console.h"
 #include "platform/headless.h"

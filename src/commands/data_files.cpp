@@ -1,6 +1,6 @@
 #include "commands/data_files.h"
 
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "platform/dosfs.h"
 #include "kit/kit.h"
 

@@ -6,7 +6,7 @@
 #include "commands/warning.h"
 #include "common/numbers.h"
 #include "files/file_panel.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "kit/kit.h"
 #include "ops/point_tools.h"
 #include "ops/xdata.h"

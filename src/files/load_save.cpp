@@ -1,4 +1,4 @@
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 
 #include "common/numbers.h"
 #include "platform/backup.h"

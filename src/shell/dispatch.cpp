@@ -14,7 +14,7 @@
 #include "files/config.h"
 #include "files/file_panel.h"
 #include "files/options_dialog.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "files/video_mode.h"
 #include "model/formula.h"
 #include "model/function.h"

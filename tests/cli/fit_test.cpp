@@ -6,7 +6,7 @@
 #include <string>
 
 #include "batch_runner.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "fit/model_fit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "batch_runner.h"
 #include "common/numbers.h"
 #include "figures/integral.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "kit/kit.h"
 
 namespace {

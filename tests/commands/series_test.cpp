@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "harness.h"
 #include "output/regression.h"
 #include "platform/backend.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "harness.h"
 #include "platform/backend.h"
 #include "kit/kit.h"

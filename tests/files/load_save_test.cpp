@@ -6,7 +6,7 @@
 #include <map>
 
 #include "files/config.h"
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "harness.h"
 #include "permission_bits.h"
 #include "kit/kit.h"

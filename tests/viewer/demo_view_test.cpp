@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "files/spectrum_file.h"
+#include "files/load_save.h"
 #include "harness.h"
 #include "viewer/viewer.h"
 
