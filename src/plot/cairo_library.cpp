@@ -10,47 +10,19 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
-#include <mutex>
-#include <string>
+#include "common/shared_library.h"
 
 namespace {
-
-constexpr const char* kCairoLibrary = "libcairo.so.2";
-
-struct Library {
-  void* handle = nullptr;
-  std::string error;
-};
-
-const Library& Loaded() {
-  static Library library;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    library.handle = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library.handle == nullptr) {
-      const char* why = dlerror();
-      library.error = std::string("cairo cannot be loaded: ") + (why != nullptr ? why : kCairoLibrary);
-    }
-  });
+const SharedLibrary& Cairo() {
+  static const SharedLibrary library("libcairo.so.2", "cairo");
   return library;
 }
-
-void* Symbol(const char* name) {
-  const Library& library = Loaded();
-  return library.handle != nullptr ? dlsym(library.handle, name) : nullptr;
-}
-
 }  // namespace
 
-std::string_view CairoLoadFailure() { return Loaded().error; }
+std::string_view CairoLoadFailure() { return Cairo().LoadFailure(); }
 
-#define VELDMARK_CAIRO(R, name, params, args, fallback)                       \
-  R name params {                                                           \
-    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name)); \
-    return real != nullptr ? real args : fallback;                          \
-  }
+#define VELDMARK_CAIRO(R, name, params, args, fallback) VELDMARK_LAZY(Cairo(), R, name, params, args, fallback)
 // The functions that return nothing do nothing without the library.
 #define VELDMARK_CAIRO_VOID(name, params, args) VELDMARK_CAIRO(void, name, params, args, void())
 
