@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A run that opens no window and sounds no tone never loads SDL, and one that draws no
-# picture never loads cairo: not for --version, not for a batch command, not for a headless
-# session (the window tests show that a window loads SDL; a plot here shows that it loads
-# cairo, and so that the looking works).
+# A run that opens no window and sounds no tone never loads SDL, and one that makes no
+# picture never loads cairo, libpng or libsixel: not for --version, not for a batch command,
+# not for a headless session (the window tests show that a window loads SDL; a plot and a
+# --png picture here show that they load cairo and libpng, and so that the looking works).
 #   startup_libraries.sh VELDMARK_BINARY
 set -uo pipefail
 bin=$(realpath "${1:?usage: $0 VELDMARK_BINARY}")
@@ -16,7 +16,7 @@ loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=lib[^ ]*' | sort 
 expect_none() {  # what, then the command
   local what=$1 found
   shift
-  found=$(loaded "$@" | grep -E 'file=lib(SDL2|cairo)')
+  found=$(loaded "$@" | grep -E 'file=lib(SDL2|cairo|png16|sixel)')
   if [ -n "$found" ]; then
     echo "FAIL: $what loads" $found
     failures=$((failures + 1))
@@ -34,5 +34,19 @@ if ! loaded "$bin" plot --out one.svg ONE.VLM | grep -q 'file=libcairo.so.2'; th
   failures=$((failures + 1))
 fi
 [ -s one.svg ] || { echo "FAIL: veldmark plot wrote no picture"; failures=$((failures + 1)); }
+cd ws || exit 1
+if ! loaded "$bin" --keys "{Esc}{Enter}n" --png screen.png | grep -q 'file=libpng16.so.16'; then
+  echo "FAIL: a --png picture does not load libpng"
+  failures=$((failures + 1))
+fi
+[ -s screen.png ] || { echo "FAIL: --png wrote no picture"; failures=$((failures + 1)); }
+# A library by that name that is no library, found first, stands for a system without it:
+# the picture is not written, and the message names the library.
+mkdir ../nopng && printf 'not a library\n' >../nopng/libpng16.so.16
+message=$(LD_LIBRARY_PATH=../nopng "$bin" --keys "{Esc}{Enter}n" --png none.png 2>&1 >/dev/null)
+if [ -e none.png ] || [[ "$message" != "veldmark: cannot write none.png: "*"libpng16.so.16"* ]]; then
+  echo "FAIL: without libpng, --png gives: $message"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
