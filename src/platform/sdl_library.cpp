@@ -5,45 +5,17 @@
 // several milliseconds. Without the library a window cannot open and the speaker stays
 // silent, as without a display or a sound device; SDL_GetError says why.
 #include <SDL.h>
-#include <dlfcn.h>
 
-#include <mutex>
-#include <string>
+#include "common/shared_library.h"
 
 namespace {
-
-struct Library {
-  void* handle = nullptr;
-  std::string error;
-};
-
-const Library& Loaded() {
-  static Library library;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    library.handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library.handle == nullptr) {
-      const char* why = dlerror();
-      library.error = std::string("SDL cannot be loaded: ") + (why != nullptr ? why : "libSDL2-2.0.so.0");
-    }
-  });
+const SharedLibrary& Sdl() {
+  static const SharedLibrary library("libSDL2-2.0.so.0", "SDL");
   return library;
 }
-
-void* Symbol(const char* name) {
-  const Library& library = Loaded();
-  return library.handle != nullptr ? dlsym(library.handle, name) : nullptr;
-}
-
 }  // namespace
 
-// Each function is the library's own once it is loaded; without it, the fallback, which is
-// what SDL itself answers when it cannot do a thing (an error, no object, nothing done).
-#define VELDMARK_SDL(R, name, params, args, fallback)                                  \
-  R SDLCALL name params {                                                            \
-    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name)); \
-    return real != nullptr ? real args : fallback;                                   \
-  }
+#define VELDMARK_SDL(R, name, params, args, fallback) VELDMARK_LAZY(Sdl(), R SDLCALL, name, params, args, fallback)
 
 VELDMARK_SDL(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 VELDMARK_SDL(void, SDL_QuitSubSystem, (Uint32 flags), (flags), void())
@@ -88,10 +60,8 @@ VELDMARK_SDL(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID device, int pause), 
 VELDMARK_SDL(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID device), (device), void())
 VELDMARK_SDL(size_t, SDL_strlcpy, (char* target, const char* source, size_t size), (target, source, size), 0)
 
-const char* SDLCALL SDL_GetError(void) {
-  static const auto real = reinterpret_cast<decltype(&SDL_GetError)>(Symbol("SDL_GetError"));
-  return real != nullptr ? real() : Loaded().error.c_str();
-}
+// Without the library, why it is not there.
+VELDMARK_SDL(const char*, SDL_GetError, (void), (), Sdl().LoadFailure().data())
 // The window's own surface, which the picture is scaled into and sent from in rectangles.
 VELDMARK_SDL(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window), nullptr)
 VELDMARK_SDL(int, SDL_UpdateWindowSurface, (SDL_Window * window), (window), -1)

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <utility>
 
+#include "plot/cairo_library.h"
 #include "plot/cairo_output.h"
 #include "plot/drawing.h"
 
@@ -44,6 +46,7 @@ std::string WriteFailure(const std::string& path) { return "cannot write " + pat
 PlotBytes RenderPlot(const PlotRequest& request) {
   const GeometryOutcome layout = LayoutPlot(request);
   if (!layout.error.empty()) return {{}, layout.error};
+  if (const std::string_view failure = CairoLoadFailure(); !failure.empty()) return {{}, std::string(failure)};
   std::string sink;
   SurfacePtr surface = FileSurface(request.format, request.width, request.height, sink);
   {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "plot/cairo_library.h"
 #include "plot/cairo_output.h"
 
 PlotBytes EnlargedScreenPng(std::span<const uint8_t> pixels, const std::array<uint32_t, 16>& palette) {
@@ -10,6 +12,7 @@ PlotBytes EnlargedScreenPng(std::span<const uint8_t> pixels, const std::array<ui
   if (pixels.size() != kPixels) {
     return {{}, "a screen picture has " + std::to_string(kPixels) + " pixels, not " + std::to_string(pixels.size())};
   }
+  if (const std::string_view failure = CairoLoadFailure(); !failure.empty()) return {{}, std::string(failure)};
   constexpr int s = kScreenPictureScale, width = kScreenPictureWidth * s, height = kScreenPictureHeight * s;
   const SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (const cairo_status_t status = cairo_surface_status(image.get()); status != CAIRO_STATUS_SUCCESS) {

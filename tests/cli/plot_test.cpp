@@ -123,4 +123,23 @@ TEST(BatchPlot, BadInputGivesAReasonAndNoFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 5);
 }
 
+// cairo is loaded by the first picture; a library by its name that is no library (found
+// first on LD_LIBRARY_PATH) stands for a system without it: each file fails, telling why,
+// and the other commands run as ever.
+TEST(BatchPlot, WithoutCairoEachFileFailsNamingTheLibrary) {
+  ScratchDir dir;
+  std::filesystem::create_directory("lib");
+  WriteFile("lib/libcairo.so.2", "not a library\n");
+  WriteSpectrum("ONE.VLM", {{7, 12}});
+  WriteSpectrum("TWO.VLM", {{7, 12}, {8, 3}});
+  std::filesystem::create_directory("pictures");
+  const BatchRun r = RunBatch("plot --out pictures ONE.VLM TWO.VLM", "LD_LIBRARY_PATH=lib ");
+  EXPECT_EQ(r.code, 1) << r.err;
+  for (const char* file : {"ONE.VLM: cairo cannot be loaded: ", "TWO.VLM: cairo cannot be loaded: "})
+    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("libcairo.so.2"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty("pictures"));
+  EXPECT_EQ(RunBatch("info ONE.VLM", "LD_LIBRARY_PATH=lib ").code, 0);
+}
+
 }  // namespace

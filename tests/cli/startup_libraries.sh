@@ -1,25 +1,51 @@
 #!/usr/bin/env bash
-# A run that opens no window and sounds no tone never loads SDL: not for --version, not for a
-# batch command, not for a headless session (the window tests show that a window loads it).
+# A run that opens no window and sounds no tone never loads SDL, and one that makes no
+# picture never loads cairo, libpng or libsixel: not for --version, not for a batch command,
+# not for a headless session (the window tests show that a window loads SDL; a plot and a
+# --png picture here show that they load cairo and libpng, and so that the looking works).
 #   startup_libraries.sh VELDMARK_BINARY
 set -uo pipefail
 bin=$(realpath "${1:?usage: $0 VELDMARK_BINARY}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldmark-libs.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-printf 'MOLVIRA\r\n1 2\r\n' >ONE.VLM
+printf 'MOLVIRA\r\n1 2\r\n2 5\r\n' >ONE.VLM
 failures=0
-loads_sdl() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -q 'file=libSDL2'; }
-for args in "--version" "info ONE.VLM" "montecarlo --events 10 --seed 1 OUT.VLM"; do
-  # shellcheck disable=SC2086
-  if loads_sdl "$bin" $args; then
-    echo "FAIL: veldmark $args loads SDL"
+# The libraries the dynamic loader opens for a run, by file name.
+loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=lib[^ ]*' | sort -u; }
+expect_none() {  # what, then the command
+  local what=$1 found
+  shift
+  found=$(loaded "$@" | grep -E 'file=lib(SDL2|cairo|png16|sixel)')
+  if [ -n "$found" ]; then
+    echo "FAIL: $what loads" $found
     failures=$((failures + 1))
   fi
+}
+for args in "--version" "info ONE.VLM" "montecarlo --events 10 --seed 1 OUT.VLM"; do
+  # shellcheck disable=SC2086
+  expect_none "veldmark $args" "$bin" $args
 done
 "$bin" --init ws >/dev/null
-if (cd ws && loads_sdl "$bin" --keys "{Esc}{Enter}n"); then
-  echo "FAIL: a headless session loads SDL"
+cd ws && expect_none "a headless session" "$bin" --keys "{Esc}{Enter}n"
+cd "$work" || exit 1
+if ! loaded "$bin" plot --out one.svg ONE.VLM | grep -q 'file=libcairo.so.2'; then
+  echo "FAIL: veldmark plot does not load cairo"
+  failures=$((failures + 1))
+fi
+[ -s one.svg ] || { echo "FAIL: veldmark plot wrote no picture"; failures=$((failures + 1)); }
+cd ws || exit 1
+if ! loaded "$bin" --keys "{Esc}{Enter}n" --png screen.png | grep -q 'file=libpng16.so.16'; then
+  echo "FAIL: a --png picture does not load libpng"
+  failures=$((failures + 1))
+fi
+[ -s screen.png ] || { echo "FAIL: --png wrote no picture"; failures=$((failures + 1)); }
+# A library by that name that is no library, found first, stands for a system without it:
+# the picture is not written, and the message names the library.
+mkdir ../nopng && printf 'not a library\n' >../nopng/libpng16.so.16
+message=$(LD_LIBRARY_PATH=../nopng "$bin" --keys "{Esc}{Enter}n" --png none.png 2>&1 >/dev/null)
+if [ -e none.png ] || [[ "$message" != "veldmark: cannot write none.png: "*"libpng16.so.16"* ]]; then
+  echo "FAIL: without libpng, --png gives: $message"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ] || exit 1
