@@ -4,6 +4,12 @@
 #include <cstring>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "peaks/kept_arrays.h"
 
 namespace {
 
@@ -132,12 +138,24 @@ void Convolve(const std::vector<double>& c, const double* v, double* out, size_t
   }
 }
 
+// a[i] = sqrt(a[i]) for i < n (a[i] >= 0), two a step where SSE2 has the instruction for it:
+// the scalar one waits for each root before the next.
+void SquareRoots(double* a, size_t n) {
+  size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_sqrt_pd(_mm_loadu_pd(a + i)));
+#endif
+  for (; i < n; ++i) a[i] = std::sqrt(a[i]);
+}
+
 }  // namespace
 
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
   FilteredCounts out;
-  out.value.assign(counts.size(), 0.0);
-  out.deviation.assign(counts.size(), 1.0);
+  out.value = TakeArray(counts.size());
+  out.deviation = TakeArray(counts.size());
+  std::fill(out.value.begin(), out.value.end(), 0.0);
+  std::fill(out.deviation.begin(), out.deviation.end(), 1.0);
   // The channels before the first count and after the last (below a discriminator, past the
   // range) are no part of the spectrum: the filter starts and ends where the counts do.
   const auto nonzero = [](double y) { return y > 0; };
@@ -152,11 +170,12 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
   // One array for the extended counts and then, in their place, their variances.
-  std::vector<double> extended;
+  std::vector<double> extended = TakeArray(e.Size());
   Extend(counts, e, extended);
   Convolve(c, extended.data(), out.value.data() + lo, e.Inner());
   Variances(counts, e, extended);
   Convolve(c2, extended.data(), out.deviation.data() + lo, e.Inner());
-  for (size_t i = lo; i <= hi; ++i) out.deviation[i] = std::sqrt(out.deviation[i]);
+  SquareRoots(out.deviation.data() + lo, e.Inner());
+  KeepArray(std::move(extended));
   return out;
 }
