@@ -1,15 +1,12 @@
 #include "peaks/second_difference.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstddef>
 #include <utility>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "peaks/kept_arrays.h"
+#include "peaks/vector_loops.h"
 
 namespace {
 
@@ -100,54 +97,6 @@ void Variances(std::span<const double> counts, const Extension& e, std::vector<d
   for (size_t k = 0; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
 }
 
-// Two doubles that the compiler keeps in one vector register (SSE2, which every x86-64 has;
-// other targets split it), so that the convolution below runs two points a step even where
-// the optimizer does not vectorize on its own.
-typedef double Pair __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// out[i] = sum_j c[j] v[i + j] for i < n: blocks of outputs held in registers over all taps,
-// so that the loads are shared and no partial sum goes to memory and back.
-void Convolve(const std::vector<double>& c, const double* v, double* out, size_t n) {
-  constexpr size_t Block = 8;
-  size_t i = 0;
-  for (; i + Block <= n; i += Block) {
-    Pair s0{}, s1{}, s2{}, s3{};
-    for (size_t j = 0; j < c.size(); ++j) {
-      const double* p = v + i + j;
-      const Pair cj{c[j], c[j]};
-      s0 += cj * LoadPair(p);
-      s1 += cj * LoadPair(p + 2);
-      s2 += cj * LoadPair(p + 4);
-      s3 += cj * LoadPair(p + 6);
-    }
-    std::memcpy(out + i, &s0, sizeof s0);
-    std::memcpy(out + i + 2, &s1, sizeof s1);
-    std::memcpy(out + i + 4, &s2, sizeof s2);
-    std::memcpy(out + i + 6, &s3, sizeof s3);
-  }
-  for (; i < n; ++i) {
-    double sum = 0;
-    for (size_t j = 0; j < c.size(); ++j) sum += c[j] * v[i + j];
-    out[i] = sum;
-  }
-}
-
-// a[i] = sqrt(a[i]) for i < n (a[i] >= 0), two a step where SSE2 has the instruction for it:
-// the scalar one waits for each root before the next.
-void SquareRoots(double* a, size_t n) {
-  size_t i = 0;
-#ifdef __SSE2__
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_sqrt_pd(_mm_loadu_pd(a + i)));
-#endif
-  for (; i < n; ++i) a[i] = std::sqrt(a[i]);
-}
-
 }  // namespace
 
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
@@ -175,7 +124,7 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   Convolve(c, extended.data(), out.value.data() + lo, e.Inner());
   Variances(counts, e, extended);
   Convolve(c2, extended.data(), out.deviation.data() + lo, e.Inner());
-  SquareRoots(out.deviation.data() + lo, e.Inner());
+  SquareRoots(std::span<double>(out.deviation).subspan(lo, e.Inner()));
   KeepArray(std::move(extended));
   return out;
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 #include "peaks/kept_arrays.h"
+#include "peaks/vector_loops.h"
 
 double LlsTransform(double counts) { return std::log(std::log(std::sqrt(counts + 1) + 1) + 1); }
 
@@ -35,39 +35,6 @@ void RunningMean(std::span<const double> y, int half, std::vector<double>& mean)
   }
 }
 
-// Two doubles that the compiler keeps in one vector register (SSE2 on every x86-64; other
-// targets split it), so that a clipping pass takes two points a step without branches.
-typedef double Pair __attribute__((vector_size(16)));
-typedef long long PairMask __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// The smaller of each pair of lanes, as std::min takes it: b where b < a, else a.
-Pair Smaller(Pair a, Pair b) {
-  const PairMask bLess = b < a;
-  return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(b) & bLess) | (reinterpret_cast<PairMask>(a) & ~bLess));
-}
-
-// One clipping pass at distance p: next[i] = min(v[i], (v[i - p] + v[i + p]) / 2) where both
-// neighbours exist, v[i] nearer the ends.
-void Clip(const std::vector<double>& v, std::vector<double>& next, size_t p) {
-  const size_t n = v.size(), end = n - p;
-  const double* in = v.data();
-  double* out = next.data();
-  std::memcpy(out, in, p * sizeof(double));
-  std::memcpy(out + end, in + end, p * sizeof(double));
-  size_t i = p;
-  for (; i + 2 <= end; i += 2) {
-    const Pair clipped = Smaller(LoadPair(in + i), 0.5 * (LoadPair(in + i - p) + LoadPair(in + i + p)));
-    std::memcpy(out + i, &clipped, sizeof clipped);
-  }
-  for (; i < end; ++i) out[i] = std::min(in[i], 0.5 * (in[i - p] + in[i + p]));
-}
-
 }  // namespace
 
 std::vector<double> SnipBackground(std::span<const double> counts, int window, int smoothing) {
@@ -78,7 +45,7 @@ std::vector<double> SnipBackground(std::span<const double> counts, int window, i
   std::copy(start.begin(), start.end(), v.begin());
   for (size_t p = static_cast<size_t>(std::max(window, 1)); p >= 1; --p) {
     if (2 * p >= n) continue;  // no point has both neighbours at this distance
-    Clip(v, next, p);
+    ClipPass(v, next, p);
     std::swap(v, next);
   }
   // A point that no window clipped keeps its smoothed count; only the others go back
