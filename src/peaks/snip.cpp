@@ -6,14 +6,8 @@
 #include <utility>
 
 #include "peaks/kept_arrays.h"
+#include "peaks/lls_transform.h"
 #include "peaks/vector_loops.h"
-
-double LlsTransform(double counts) { return std::log(std::log(std::sqrt(counts + 1) + 1) + 1); }
-
-double LlsInverse(double v) {
-  const double root = std::exp(std::exp(v) - 1) - 1;
-  return root * root - 1;
-}
 
 namespace {
 
@@ -41,16 +35,17 @@ std::vector<double> SnipBackground(std::span<const double> counts, int window, i
   const size_t n = counts.size();
   std::vector<double> smooth = TakeArray(n), start = TakeArray(n), v = TakeArray(n), next = TakeArray(n);
   RunningMean(counts, smoothing, smooth);
-  for (size_t i = 0; i < n; ++i) start[i] = LlsTransform(smooth[i]);
+  LlsTransform(smooth, start);
   std::copy(start.begin(), start.end(), v.begin());
   for (size_t p = static_cast<size_t>(std::max(window, 1)); p >= 1; --p) {
     if (2 * p >= n) continue;  // no point has both neighbours at this distance
     ClipPass(v, next, p);
     std::swap(v, next);
   }
-  // A point that no window clipped keeps its smoothed count; only the others go back
-  // through the (costly) inverse.
-  for (size_t i = 0; i < n; ++i) v[i] = v[i] == start[i] ? smooth[i] : std::max(LlsInverse(v[i]), 0.0);
+  // A point that no window clipped keeps its smoothed count, the others go back through the
+  // inverse.
+  LlsInverse(v, next);
+  for (size_t i = 0; i < n; ++i) v[i] = v[i] == start[i] ? smooth[i] : std::max(next[i], 0.0);
   KeepArray(std::move(smooth));
   KeepArray(std::move(start));
   KeepArray(std::move(next));
