@@ -85,16 +85,19 @@ void Extend(std::span<const double> counts, const Extension& e, std::vector<doub
   const size_t fit = std::min(e.Inner(), e.reach + 1);
   const double left = LineAtEnd(counts, e.lo, +1, fit), right = LineAtEnd(counts, e.hi, -1, fit);
   y.resize(e.Size());
-  for (size_t k = 0; k < y.size(); ++k) {
-    const double c = counts[e.Source(k)];
-    y[k] = k < e.reach ? 2 * left - c : k >= e.reach + e.Inner() ? 2 * right - c : c;
-  }
+  const size_t end = e.reach + e.Inner();
+  for (size_t k = 0; k < e.reach; ++k) y[k] = 2 * left - counts[e.Source(k)];
+  std::copy_n(counts.begin() + static_cast<std::ptrdiff_t>(e.lo), e.Inner(), y.begin() + static_cast<std::ptrdiff_t>(e.reach));
+  for (size_t k = end; k < y.size(); ++k) y[k] = 2 * right - counts[e.Source(k)];
 }
 
 // The variances of the extended counts: those of the counts they stand for or mirror.
 void Variances(std::span<const double> counts, const Extension& e, std::vector<double>& v) {
   v.resize(e.Size());
-  for (size_t k = 0; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
+  const size_t end = e.reach + e.Inner();
+  for (size_t k = 0; k < e.reach; ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
+  for (size_t k = e.reach; k < end; ++k) v[k] = std::max(counts[e.lo + (k - e.reach)], 1.0);
+  for (size_t k = end; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
 }
 
 }  // namespace
