@@ -12,6 +12,7 @@
 #include "peaks/peak_estimates.h"
 #include "peaks/second_difference.h"
 #include "peaks/snip.h"
+#include "peaks/vector_loops.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ double Median(const std::vector<double>& sorted) { return sorted[(sorted.size() 
 
 // The highest significance of a pass.
 double TopSignificance(const FilteredCounts& f) {
-  double top = 0;
-  for (int i = f.first; i <= f.last; ++i) top = std::max(top, f.Significance(i));
-  return top;
+  if (f.last < f.first) return 0;
+  const auto first = static_cast<size_t>(f.first), count = static_cast<size_t>(f.last - f.first + 1);
+  return HighestSignificance(std::span(f.value).subspan(first, count), std::span(f.deviation).subspan(first, count));
 }
 
 // The peak sigmas, in points, that the filters are made for when none is given.

@@ -77,6 +77,11 @@ void RootsPairs(double* a, size_t n) {
   for (; i < n; ++i) a[i] = std::sqrt(a[i]);
 }
 
+double HighestRest(std::span<const double> value, std::span<const double> deviation, size_t i, double top) {
+  for (; i < value.size(); ++i) top = std::max(top, -value[i] / deviation[i]);
+  return top;
+}
+
 #ifdef VELDMARK_X86
 
 bool HasAvx() {
@@ -122,9 +127,26 @@ __attribute__((target("avx"))) void RootsQuads(double* a, size_t n) {
   for (; i < n; ++i) a[i] = std::sqrt(a[i]);
 }
 
+// The maximum is exact whatever the order, so four running maxima give the scalar loop's.
+__attribute__((target("avx"))) double HighestQuads(std::span<const double> value, std::span<const double> deviation) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  __m256d top = _mm256_setzero_pd();
+  size_t i = 0;
+  for (; i + 4 <= value.size(); i += 4) {
+    const __m256d minus = _mm256_xor_pd(_mm256_loadu_pd(value.data() + i), sign);
+    top = _mm256_max_pd(top, _mm256_div_pd(minus, _mm256_loadu_pd(deviation.data() + i)));
+  }
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, top);
+  return HighestRest(value, deviation, i, std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])));
+}
+
 #else
 
 bool HasAvx() { return false; }
+double HighestQuads(std::span<const double> value, std::span<const double> deviation) {
+  return HighestRest(value, deviation, 0, 0);
+}
 void ConvolveQuads(std::span<const double> c, const double* v, double* out, size_t n) { ConvolvePairs(c, v, out, n); }
 void ClipQuads(const double* in, double* out, size_t p, size_t end) { ClipPairs(in, out, p, end); }
 void RootsQuads(double* a, size_t n) { RootsPairs(a, n); }
@@ -149,4 +171,8 @@ void ClipPass(std::span<const double> v, std::span<double> next, size_t p) {
 void SquareRoots(std::span<double> a) {
   if (HasAvx()) RootsQuads(a.data(), a.size());
   else RootsPairs(a.data(), a.size());
+}
+
+double HighestSignificance(std::span<const double> value, std::span<const double> deviation) {
+  return HasAvx() ? HighestQuads(value, deviation) : HighestRest(value, deviation, 0, 0);
 }

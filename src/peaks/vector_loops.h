@@ -16,3 +16,6 @@ void ClipPass(std::span<const double> v, std::span<double> next, size_t p);
 
 // a[i] = sqrt(a[i]) for every a[i] >= 0.
 void SquareRoots(std::span<double> a);
+
+// The highest of 0 and -value[i] / deviation[i] over the arrays (of equal length, deviations > 0).
+double HighestSignificance(std::span<const double> value, std::span<const double> deviation);

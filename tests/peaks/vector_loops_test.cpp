@@ -60,4 +60,19 @@ TEST(VectorLoops, SquareRootsAreTheCorrectlyRoundedOnes) {
   }
 }
 
+TEST(VectorLoops, HighestSignificanceIsTheLargestNegatedRatioOrZero) {
+  for (size_t n : Lengths) {
+    const std::vector<double> value = Values(n, 0.53);
+    std::vector<double> deviation = Values(n, 1.7);
+    for (double& d : deviation) d = 1 + std::abs(d);
+    double expected = 0;
+    for (size_t i = 0; i < n; ++i) expected = std::max(expected, -value[i] / deviation[i]);
+    EXPECT_EQ(HighestSignificance(value, deviation), expected) << "n " << n;
+    // All of them positive: nothing above 0.
+    std::vector<double> positive = value;
+    for (double& v : positive) v = std::abs(v) + 1;
+    EXPECT_EQ(HighestSignificance(positive, deviation), 0.0) << "n " << n;
+  }
+}
+
 }  // namespace
