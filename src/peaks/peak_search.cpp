@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "peaks/candidates.h"
+#include "peaks/kept_arrays.h"
 #include "peaks/peak_estimates.h"
 #include "peaks/second_difference.h"
 #include "peaks/snip.h"
+#include "peaks/vector_loops.h"
 
 namespace {
 
@@ -46,9 +49,14 @@ std::optional<PeakSearchStatus> CheckPoints(PointSpan<double> points, const Peak
   for (double x : points.x)
     if (!std::isfinite(x)) return PeakSearchStatus::XNotIncreasing;
   if (!Increasing(points.x)) return PeakSearchStatus::XNotIncreasing;
-  const auto [lo, hi] = std::minmax_element(points.y.begin(), points.y.end());
-  if (*hi <= 0) return PeakSearchStatus::AllZero;
-  if (*lo == *hi) return PeakSearchStatus::Flat;
+  // Without branches: on noisy counts every other comparison would go the unexpected way.
+  double lo = points.y[0], hi = points.y[0];
+  for (double y : points.y) {
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  if (hi <= 0) return PeakSearchStatus::AllZero;
+  if (lo == hi) return PeakSearchStatus::Flat;
   return std::nullopt;
 }
 
@@ -56,14 +64,24 @@ std::optional<PeakSearchStatus> CheckPoints(PointSpan<double> points, const Peak
 // side, so that a minimum has neighbours inside the filtered range.
 bool Fits(double sigma, size_t points) { return 2 * FilterReach(sigma) + 3 <= static_cast<double>(points); }
 
+// One filter over the counts and what it found. Its filtered arrays go back to the kept
+// ones when it ends, for the next pass or search.
 struct Pass {
   SecondDifferenceFilter filter;
   FilteredCounts filtered;
   std::vector<int> candidates;
+
+  explicit Pass(SecondDifferenceFilter f) : filter(std::move(f)) {}
+  Pass(Pass&&) = default;
+  Pass& operator=(Pass&&) = delete;  // would drop the arrays it replaces
+  ~Pass() {
+    KeepArray(std::move(filtered.value));
+    KeepArray(std::move(filtered.deviation));
+  }
 };
 
 Pass Filter(std::span<const double> counts, double sigma, double threshold) {
-  Pass p{MakeSecondDifferenceFilter(sigma), {}, {}};
+  Pass p(MakeSecondDifferenceFilter(sigma));
   p.filtered = ApplySecondDifference(p.filter, counts);
   // A peak whose centre lies within a sigma of an end shows too little of itself to measure.
   p.candidates = FindCandidates(p.filtered, threshold, static_cast<int>(std::ceil(sigma)));
@@ -91,9 +109,9 @@ double Median(const std::vector<double>& sorted) { return sorted[(sorted.size() 
 
 // The highest significance of a pass.
 double TopSignificance(const FilteredCounts& f) {
-  double top = 0;
-  for (int i = f.first; i <= f.last; ++i) top = std::max(top, f.Significance(i));
-  return top;
+  if (f.last < f.first) return 0;
+  const auto first = static_cast<size_t>(f.first), count = static_cast<size_t>(f.last - f.first + 1);
+  return HighestSignificance(std::span(f.value).subspan(first, count), std::span(f.deviation).subspan(first, count));
 }
 
 // The peak sigmas, in points, that the filters are made for when none is given.
@@ -118,7 +136,7 @@ std::vector<double> EstimateSigmas(std::span<const double> counts, double thresh
     const double top = TopSignificance(p.filtered);
     if (found && top < WiderGain * foundTop) break;
     if (!p.candidates.empty()) {
-      found = std::move(p);
+      found.emplace(std::move(p));
       foundTop = top;
     }
   }
@@ -277,6 +295,7 @@ PeakSearchResult SearchPeaks(PointSpan<double> points, const PeakSearchOptions& 
   const int smoothing = std::max(1, static_cast<int>(std::lround(sigmas.front())));
   result.background = SnipBackground(counts, window, smoothing);
   std::vector<Pass> passes;
+  passes.reserve(sigmas.size());
   for (double s : sigmas) passes.push_back(Filter(counts, s, options.threshold));
   result.peaks = Measure(Combine(passes), counts, result.background, points.x);
   result.status = result.peaks.empty() ? PeakSearchStatus::NoPeaks : PeakSearchStatus::Found;

@@ -1,9 +1,12 @@
 #include "peaks/second_difference.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+
+#include "peaks/kept_arrays.h"
+#include "peaks/vector_loops.h"
 
 namespace {
 
@@ -82,62 +85,29 @@ void Extend(std::span<const double> counts, const Extension& e, std::vector<doub
   const size_t fit = std::min(e.Inner(), e.reach + 1);
   const double left = LineAtEnd(counts, e.lo, +1, fit), right = LineAtEnd(counts, e.hi, -1, fit);
   y.resize(e.Size());
-  for (size_t k = 0; k < y.size(); ++k) {
-    const double c = counts[e.Source(k)];
-    y[k] = k < e.reach ? 2 * left - c : k >= e.reach + e.Inner() ? 2 * right - c : c;
-  }
+  const size_t end = e.reach + e.Inner();
+  for (size_t k = 0; k < e.reach; ++k) y[k] = 2 * left - counts[e.Source(k)];
+  std::copy_n(counts.begin() + static_cast<std::ptrdiff_t>(e.lo), e.Inner(), y.begin() + static_cast<std::ptrdiff_t>(e.reach));
+  for (size_t k = end; k < y.size(); ++k) y[k] = 2 * right - counts[e.Source(k)];
 }
 
 // The variances of the extended counts: those of the counts they stand for or mirror.
 void Variances(std::span<const double> counts, const Extension& e, std::vector<double>& v) {
   v.resize(e.Size());
-  for (size_t k = 0; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
-}
-
-// Two doubles that the compiler keeps in one vector register (SSE2, which every x86-64 has;
-// other targets split it), so that the convolution below runs two points a step even where
-// the optimizer does not vectorize on its own.
-typedef double Pair __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// out[i] = sum_j c[j] v[i + j] for i < n: blocks of outputs held in registers over all taps,
-// so that the loads are shared and no partial sum goes to memory and back.
-void Convolve(const std::vector<double>& c, const double* v, double* out, size_t n) {
-  constexpr size_t Block = 8;
-  size_t i = 0;
-  for (; i + Block <= n; i += Block) {
-    Pair s0{}, s1{}, s2{}, s3{};
-    for (size_t j = 0; j < c.size(); ++j) {
-      const double* p = v + i + j;
-      const Pair cj{c[j], c[j]};
-      s0 += cj * LoadPair(p);
-      s1 += cj * LoadPair(p + 2);
-      s2 += cj * LoadPair(p + 4);
-      s3 += cj * LoadPair(p + 6);
-    }
-    std::memcpy(out + i, &s0, sizeof s0);
-    std::memcpy(out + i + 2, &s1, sizeof s1);
-    std::memcpy(out + i + 4, &s2, sizeof s2);
-    std::memcpy(out + i + 6, &s3, sizeof s3);
-  }
-  for (; i < n; ++i) {
-    double sum = 0;
-    for (size_t j = 0; j < c.size(); ++j) sum += c[j] * v[i + j];
-    out[i] = sum;
-  }
+  const size_t end = e.reach + e.Inner();
+  for (size_t k = 0; k < e.reach; ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
+  for (size_t k = e.reach; k < end; ++k) v[k] = std::max(counts[e.lo + (k - e.reach)], 1.0);
+  for (size_t k = end; k < v.size(); ++k) v[k] = std::max(counts[e.Source(k)], 1.0);
 }
 
 }  // namespace
 
 FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::span<const double> counts) {
   FilteredCounts out;
-  out.value.assign(counts.size(), 0.0);
-  out.deviation.assign(counts.size(), 1.0);
+  out.value = TakeArray(counts.size());
+  out.deviation = TakeArray(counts.size());
+  std::fill(out.value.begin(), out.value.end(), 0.0);
+  std::fill(out.deviation.begin(), out.deviation.end(), 1.0);
   // The channels before the first count and after the last (below a discriminator, past the
   // range) are no part of the spectrum: the filter starts and ends where the counts do.
   const auto nonzero = [](double y) { return y > 0; };
@@ -152,11 +122,12 @@ FilteredCounts ApplySecondDifference(const SecondDifferenceFilter& filter, std::
   std::vector<double> c2(c.size());
   for (size_t j = 0; j < c.size(); ++j) c2[j] = c[j] * c[j];
   // One array for the extended counts and then, in their place, their variances.
-  std::vector<double> extended;
+  std::vector<double> extended = TakeArray(e.Size());
   Extend(counts, e, extended);
   Convolve(c, extended.data(), out.value.data() + lo, e.Inner());
   Variances(counts, e, extended);
   Convolve(c2, extended.data(), out.deviation.data() + lo, e.Inner());
-  for (size_t i = lo; i <= hi; ++i) out.deviation[i] = std::sqrt(out.deviation[i]);
+  SquareRoots(std::span<double>(out.deviation).subspan(lo, e.Inner()));
+  KeepArray(std::move(extended));
   return out;
 }

@@ -5,8 +5,9 @@
 // the widest down to 1 as M. Morhac and V. Matousek, Appl. Spectrosc. 62 (2008) 91, advise:
 // the wide windows cut the peaks away first, the narrow ones then only smooth what is left.
 //
-// The clipping works on the LLS transform v = log(log(sqrt(y + 1) + 1) + 1) (Ryan et al.),
-// which squeezes the high counts, so that one window clips small and large peaks alike.
+// The clipping works on the LLS transform v = log(log(sqrt(y + 1) + 1) + 1) (Ryan et al.,
+// peaks/lls_transform.h), which squeezes the high counts, so that one window clips small and
+// large peaks alike.
 // The counts are smoothed first by a running mean: clipping keeps the lower of a point and
 // its neighbours' mean, so on raw counts it follows the dips of the noise and lies low.
 #include <span>
@@ -17,7 +18,3 @@
 // running mean applied before (0: none). Near the ends a point is clipped only by the
 // windows that fit.
 std::vector<double> SnipBackground(std::span<const double> counts, int window, int smoothing);
-
-// The LLS transform and its inverse, for counts >= 0.
-double LlsTransform(double counts);
-double LlsInverse(double v);

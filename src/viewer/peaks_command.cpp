@@ -140,7 +140,10 @@ void FindPeaks(Program& p) {
   }
   MarkPeaks(p, points, r);
   if (!ShowAndAsk(p, r)) return;
-  const std::vector<double> x(points.x.begin(), points.x.end());
-  UseFitStart(p.Model, FitStartFromPeaks(r, x), x);
+  const std::vector<double> x(points.x.begin(), points.x.end()), y(points.y.begin(), points.y.end());
+  // The line that fits the counts less the peaks, as the fit will weigh them: SNIP's clipped
+  // background can slope the other way where the true slope is near 0, and L's fit of
+  // a (x - b) would then never turn it round.
+  UseFitStart(p.Model, FitStartOnCounts(r, PointSpan<double>{x, y}), x);
   p.Settings.FunctionShown = true;
 }

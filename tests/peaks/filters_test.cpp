@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "peaks/lls_transform.h"
 #include "peaks/second_difference.h"
 #include "peaks/snip.h"
 

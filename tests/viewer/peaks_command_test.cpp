@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -17,14 +18,18 @@ namespace {
 
 // The demo's GAUSS.VLM: one Gaussian of height about 990 at channel 200, sigma 15, on a flat
 // background of about 50, channels 100..300. The view starts at channel 100, zoom Y 0.25.
-void DemoGauss(ViewerRun& v) {
+std::vector<std::pair<int, int>> GaussPoints() {
   std::ifstream in(std::string(VELDMARK_DEMO) + "/data/GAUSS.VLM");
   std::string header;
   std::getline(in, header);
   std::vector<std::pair<int, int>> points;
   int x, y;
   while (in >> x >> y) points.emplace_back(x, y);
-  v.SetPoints(points);
+  return points;
+}
+
+void DemoGauss(ViewerRun& v) {
+  v.SetPoints(GaussPoints());
   v.p.Settings.ZoomY = 0.25;
 }
 
@@ -61,6 +66,29 @@ TEST(FindPeaks, YMakesTheStartFromWhichLFitsThePeakWhateverWasThere) {
     EXPECT_NEAR(t[3], 14.99658, 1e-4) << b.selection;
     EXPECT_NEAR(t[4] * (200 - t[5]), 0.0042826 * (200 + 11832.3), 0.01) << b.selection;  // the background at 200
   }
+}
+
+// Y's line is the one the fit will end near: the least-squares line through the counts less
+// the start's Gaussian, each count weighted 1 / max(count, 1), not the clipped background.
+TEST(FindPeaks, YStartsTheLineOnTheCountsLessThePeakWithPearsonWeights) {
+  ViewerRun v;
+  DemoGauss(v);
+  v.View("P0{Enter}420{Enter}Y");
+  const auto& t = v.p.Model.ParameterTable;
+  ASSERT_EQ(Selection(v.p.Model), "6+3");
+  double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const auto& [x, y] : GaussPoints()) {
+    const double u = (x - t[2]) / t[3], rest = y - t[1] * std::exp(-0.5 * u * u), w = 1.0 / std::max(y, 1);
+    sw += w;
+    sx += w * x;
+    sy += w * rest;
+    sxx += w * x * x;
+    sxy += w * x * rest;
+  }
+  const double slope = (sw * sxy - sx * sy) / (sw * sxx - sx * sx), offset = (sy - slope * sx) / sw;
+  // a (x - b) = offset + slope x
+  EXPECT_NEAR(t[4], slope, 1e-9 * std::abs(slope));
+  EXPECT_NEAR(-t[4] * t[5], offset, 1e-9 * std::abs(offset));
 }
 
 TEST(FindPeaks, MarksThePeakAndListsItWithItsDigitsAndTheStartGoesToTheParameters) {
