@@ -20,6 +20,32 @@ uint64_t Mix(uint64_t x) {
 // bijections in the counter), so reseeds never repeat a series.
 uint64_t Combine(uint64_t word, uint64_t counter) { return Mix(word ^ Mix(counter)); }
 
+// XSH RR: xorshift the high bits down, then rotate by the top five bits.
+uint32_t Output(uint64_t state) {
+  auto xorshifted = static_cast<uint32_t>(((state >> 18) ^ state) >> 27);
+  auto rotation = static_cast<uint32_t>(state >> 59);
+  return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
+}
+
+// k steps of the generator at once: state * multiplier + increment, the pair that k single
+// steps state * kMultiplier + inc compose to (by squaring, as a power is raised).
+struct Jump {
+  uint64_t multiplier = 1, increment = 0;
+};
+
+Jump JumpOf(uint64_t k, uint64_t inc) {
+  Jump total, step{kMultiplier, inc};
+  while (k > 0) {
+    if (k & 1) total = {total.multiplier * step.multiplier, total.increment * step.multiplier + step.increment};
+    step = {step.multiplier * step.multiplier, step.increment * (step.multiplier + 1)};
+    k >>= 1;
+  }
+  return total;
+}
+
+// Steps run side by side in a refill.
+constexpr size_t kLanes = 8;
+
 }  // namespace
 
 void RandomGenerator::Seed(uint64_t seed) {
@@ -62,10 +88,99 @@ uint32_t RandomGenerator::Random(uint32_t n) {
 }
 
 uint32_t RandomGenerator::Next() {
-  // XSH RR: xorshift the high bits down, then rotate by the top five bits.
   uint64_t old = state_;
   state_ = old * kMultiplier + inc_;
-  auto xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
-  auto rotation = static_cast<uint32_t>(old >> 59);
-  return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
+  return Output(old);
+}
+
+RandomRun::RandomRun(RandomGenerator& rng) : rng_(rng), blockEnd_(rng.state_) {}
+
+RandomRun::~RandomRun() {
+  if (taken_ == kBlock) {
+    rng_.state_ = blockEnd_;
+    return;
+  }
+  const Jump j = JumpOf(taken_, rng_.inc_);
+  rng_.state_ = blockStart_ * j.multiplier + j.increment;
+}
+
+namespace {
+
+// values.size() values from the generator at state s, whose single step is state *
+// kMultiplier + inc; the state after the last of them.
+uint64_t FillPlain(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
+  std::array<uint64_t, kLanes> lanes{};
+  for (uint64_t& lane : lanes) {
+    lane = s;
+    s = s * kMultiplier + inc;
+  }
+  const Jump stride = JumpOf(kLanes, inc);
+  for (size_t k = 0; k < values.size(); k += kLanes)
+    for (size_t l = 0; l < kLanes; ++l) {
+      values[k + l] = Output(lanes[l]);
+      lanes[l] = lanes[l] * stride.multiplier + stride.increment;
+    }
+  return lanes[0];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELDMARK_WIDE_FILL 1
+using Wide = uint64_t __attribute__((vector_size(32)));
+using Narrow = uint32_t __attribute__((vector_size(16)));
+
+// Output, lane by lane.
+__attribute__((target("avx2"), always_inline)) inline Narrow WideOutput(Wide state) {
+  const Wide xorshifted = (((state >> 18) ^ state) >> 27) & 0xFFFFFFFFu;
+  const Wide rotation = state >> 59;
+  const Wide rotated = (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
+  return __builtin_convertvector(rotated, Narrow);
+}
+
+// FillPlain four lanes to a register, for processors with 256-bit integer vectors: the same
+// steps and the same output function, lane by lane.
+__attribute__((target("avx2"))) uint64_t FillWide(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
+  constexpr size_t kWidth = 4;
+  static_assert(kLanes == 2 * kWidth);
+  Wide a{}, b{};
+  for (size_t l = 0; l < kWidth; ++l) {
+    a[l] = s;
+    s = s * kMultiplier + inc;
+  }
+  for (size_t l = 0; l < kWidth; ++l) {
+    b[l] = s;
+    s = s * kMultiplier + inc;
+  }
+  const Jump stride = JumpOf(kLanes, inc);
+  const Wide multiplier = Wide{} + stride.multiplier, increment = Wide{} + stride.increment;
+  for (size_t k = 0; k < values.size(); k += kLanes) {
+    const Narrow first = WideOutput(a), second = WideOutput(b);
+    __builtin_memcpy(values.data() + k, &first, sizeof first);
+    __builtin_memcpy(values.data() + k + kWidth, &second, sizeof second);
+    a = a * multiplier + increment;
+    b = b * multiplier + increment;
+  }
+  return a[0];
+}
+#endif
+
+}  // namespace
+
+void RandomRun::Refill() {
+  static_assert(kBlock % kLanes == 0);
+#ifdef VELDMARK_WIDE_FILL
+  static const bool wide = __builtin_cpu_supports("avx2");
+  const uint64_t end = wide ? FillWide(blockEnd_, rng_.inc_, values_) : FillPlain(blockEnd_, rng_.inc_, values_);
+#else
+  const uint64_t end = FillPlain(blockEnd_, rng_.inc_, values_);
+#endif
+  blockStart_ = blockEnd_;
+  blockEnd_ = end;
+  taken_ = 0;
+}
+
+uint64_t RandomRun::Redraw(uint64_t product, uint32_t n) {
+  // The rare rejections of Random, made as it makes them.
+  const uint32_t threshold = RedrawBound(n);
+  while (static_cast<uint32_t>(product) < threshold) product = static_cast<uint64_t>(Next()) * n;
+  return product;
 }
