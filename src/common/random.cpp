@@ -126,47 +126,47 @@ uint64_t FillPlain(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VELDMARK_WIDE_FILL 1
 using Wide = uint64_t __attribute__((vector_size(32)));
-using Narrow = uint32_t __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(32)));
 
-// Output, lane by lane.
-__attribute__((target("avx2"), always_inline)) inline Narrow WideOutput(Wide state) {
-  const Wide xorshifted = (((state >> 18) ^ state) >> 27) & 0xFFFFFFFFu;
-  const Wide rotation = state >> 59;
-  const Wide rotated = (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
-  return __builtin_convertvector(rotated, Narrow);
+// Output of the eight states in a and b, in that order: the xorshift in the 64-bit lanes,
+// the rotation in 32-bit lanes, eight at a time.
+__attribute__((target("avx2"), always_inline)) inline Words WideOutput(Wide a, Wide b) {
+  const Wide xa = ((a >> 18) ^ a) >> 27, xb = ((b >> 18) ^ b) >> 27;
+  const Words low = __builtin_bit_cast(Words, xa), high = __builtin_bit_cast(Words, xb);
+  const Words xorshifted = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+  const Words wa = __builtin_bit_cast(Words, a), wb = __builtin_bit_cast(Words, b);
+  const Words rotation = __builtin_shufflevector(wa, wb, 1, 3, 5, 7, 9, 11, 13, 15) >> 27;
+  return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
 }
 
 // FillPlain four lanes to a register, for processors with 256-bit integer vectors: the same
-// steps and the same output function, lane by lane.
+// steps and the same output function, lane by lane, in four registers so that their
+// multiplications overlap.
 __attribute__((target("avx2"))) uint64_t FillWide(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
-  constexpr size_t kWidth = 4;
-  static_assert(kLanes == 2 * kWidth);
-  Wide a{}, b{};
-  for (size_t l = 0; l < kWidth; ++l) {
-    a[l] = s;
-    s = s * kMultiplier + inc;
-  }
-  for (size_t l = 0; l < kWidth; ++l) {
-    b[l] = s;
-    s = s * kMultiplier + inc;
-  }
-  const Jump stride = JumpOf(kLanes, inc);
+  constexpr size_t kWidth = 4, kRegisters = 4, kStride = kWidth * kRegisters;
+  std::array<Wide, kRegisters> states{};
+  for (Wide& state : states)
+    for (size_t l = 0; l < kWidth; ++l) {
+      state[l] = s;
+      s = s * kMultiplier + inc;
+    }
+  const Jump stride = JumpOf(kStride, inc);
   const Wide multiplier = Wide{} + stride.multiplier, increment = Wide{} + stride.increment;
-  for (size_t k = 0; k < values.size(); k += kLanes) {
-    const Narrow first = WideOutput(a), second = WideOutput(b);
-    __builtin_memcpy(values.data() + k, &first, sizeof first);
-    __builtin_memcpy(values.data() + k + kWidth, &second, sizeof second);
-    a = a * multiplier + increment;
-    b = b * multiplier + increment;
+  for (size_t k = 0; k < values.size(); k += kStride) {
+    for (size_t r = 0; r < kRegisters; r += 2) {
+      const Words out = WideOutput(states[r], states[r + 1]);
+      __builtin_memcpy(values.data() + k + r * kWidth, &out, sizeof out);
+    }
+    for (Wide& state : states) state = state * multiplier + increment;
   }
-  return a[0];
+  return states[0][0];
 }
 #endif
 
 }  // namespace
 
 void RandomRun::Refill() {
-  static_assert(kBlock % kLanes == 0);
+  static_assert(kBlock % 16 == 0);
 #ifdef VELDMARK_WIDE_FILL
   static const bool wide = __builtin_cpu_supports("avx2");
   const uint64_t end = wide ? FillWide(blockEnd_, rng_.inc_, values_) : FillPlain(blockEnd_, rng_.inc_, values_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "model/function.h"
 
@@ -44,41 +45,49 @@ EventTally Trials(RandomRun& run, int draws, std::span<const uint32_t> threshold
   const auto bins = static_cast<uint32_t>(thresholds.size());
   const uint32_t binBound = RandomRun::RedrawBound(bins), choiceBound = RandomRun::RedrawBound(choices);
   const auto drawn = [](uint32_t value, uint32_t range) { return static_cast<uint64_t>(value) * range; };
+  // A bin takes every event until it holds kFullBin and drops the rest, so its count is its
+  // total capped at the end, and the trials need not look at it.
+  std::vector<int64_t> totals(counts.begin(), counts.end());
   int64_t trials = 0;
-  int32_t accepted = 0, dropped = 0;
+  int32_t accepted = 0;
   std::span<const uint32_t> ahead = run.Ahead();
   size_t used = 0;
+  const auto count = [&](uint32_t i, uint32_t r) {
+    const int hit = r < thresholds[i];
+    totals[i] += hit;
+    accepted += hit;
+  };
   while (accepted < events) {
-    for (int t = 0; t < kBatch && accepted < events; ++t) {
-      uint32_t i = 0, r = 0;
-      bool inPlace = used + 2 * n <= ahead.size();
-      if (inPlace) {
-        const uint32_t* v = ahead.data() + used;
+    for (int t = 0; t < kBatch && accepted < events;) {
+      const size_t inPlace = std::min((ahead.size() - used) / (2 * n), static_cast<size_t>(kBatch - t));
+      const uint32_t* v = ahead.data() + used;
+      size_t k = 0;
+      for (; k < inPlace && accepted < events; ++k, v += 2 * n) {
+        uint32_t i = 0, r = 0;
+        bool once = true;
         for (size_t d = 0; d < n; ++d) {
           const uint64_t bin = drawn(v[d], bins), choice = drawn(v[n + d], choices);
-          inPlace &= static_cast<uint32_t>(bin) >= binBound && static_cast<uint32_t>(choice) >= choiceBound;
+          once &= static_cast<uint32_t>(bin) >= binBound && static_cast<uint32_t>(choice) >= choiceBound;
           i = static_cast<uint32_t>(bin >> 32);
           r = static_cast<uint32_t>(choice >> 32);
         }
+        if (!once) break;
+        count(i, r);
       }
-      if (inPlace) {
-        used += 2 * n;
-      } else {
-        run.Take(used);
-        for (size_t d = 0; d < n; ++d) i = run.Random(bins);
-        for (size_t d = 0; d < n; ++d) r = run.Random(choices);
-        ahead = run.Ahead();
-        used = 0;
-      }
+      used += k * 2 * n;
+      t += static_cast<int>(k);
+      trials += static_cast<int64_t>(k);
+      if (t == kBatch || accepted >= events) break;
+      // Too few values are left in place, or one of them would be drawn again.
+      run.Take(used);
+      uint32_t i = 0, r = 0;
+      for (size_t d = 0; d < n; ++d) i = run.Random(bins);
+      for (size_t d = 0; d < n; ++d) r = run.Random(choices);
+      count(i, r);
+      ahead = run.Ahead();
+      used = 0;
+      ++t;
       ++trials;
-      // Without branches: whether a trial accepts is a coin toss the processor cannot
-      // foresee, and a wrong guess costs more than the arithmetic.
-      const int hit = r < thresholds[i];
-      int16_t& count = counts[i];
-      const int room = count < kFullBin;
-      accepted += hit;
-      count = static_cast<int16_t>(count + (hit & room));
-      dropped += hit & (room ^ 1);
     }
     if (accepted < events) progress(accepted);
   }
@@ -86,7 +95,10 @@ EventTally Trials(RandomRun& run, int draws, std::span<const uint32_t> threshold
   EventTally tally;
   tally.trials = trials;
   tally.accepted = accepted;
-  tally.dropped = dropped;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    counts[i] = static_cast<int16_t>(std::min<int64_t>(totals[i], kFullBin));
+    tally.dropped += static_cast<int32_t>(totals[i] - counts[i]);
+  }
   return tally;
 }
 
