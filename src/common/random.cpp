@@ -93,7 +93,7 @@ uint32_t RandomGenerator::Next() {
   return Output(old);
 }
 
-RandomRun::RandomRun(RandomGenerator& rng) : rng_(rng), blockEnd_(rng.state_) {}
+RandomRun::RandomRun(RandomGenerator& rng, bool wide) : rng_(rng), wide_(wide), blockEnd_(rng.state_) {}
 
 RandomRun::~RandomRun() {
   if (taken_ == kBlock) {
@@ -165,11 +165,19 @@ __attribute__((target("avx2"))) uint64_t FillWide(uint64_t s, uint64_t inc, std:
 
 }  // namespace
 
+bool RandomRun::WideAvailable() {
+#ifdef VELDMARK_WIDE_FILL
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
+}
+
 void RandomRun::Refill() {
   static_assert(kBlock % 16 == 0);
 #ifdef VELDMARK_WIDE_FILL
-  static const bool wide = __builtin_cpu_supports("avx2");
-  const uint64_t end = wide ? FillWide(blockEnd_, rng_.inc_, values_) : FillPlain(blockEnd_, rng_.inc_, values_);
+  const uint64_t end = wide_ ? FillWide(blockEnd_, rng_.inc_, values_) : FillPlain(blockEnd_, rng_.inc_, values_);
 #else
   const uint64_t end = FillPlain(blockEnd_, rng_.inc_, values_);
 #endif

@@ -33,7 +33,10 @@ class RandomGenerator {
 // on right after the last value taken, as if it had made them all itself.
 class RandomRun {
  public:
-  explicit RandomRun(RandomGenerator& rng);
+  // wide: make the blocks with 256-bit vectors, which needs a processor that has them (the
+  // default where it has); otherwise with plain 64-bit arithmetic. Both give the same values.
+  static bool WideAvailable();
+  explicit RandomRun(RandomGenerator& rng, bool wide = WideAvailable());
   ~RandomRun();
   RandomRun(const RandomRun&) = delete;
   RandomRun& operator=(const RandomRun&) = delete;
@@ -67,6 +70,7 @@ class RandomRun {
   uint64_t Redraw(uint64_t product, uint32_t n);
 
   RandomGenerator& rng_;
+  bool wide_;
   uint64_t blockStart_ = 0;  // the generator's state before values_[0]
   uint64_t blockEnd_;        // and after the last of them
   size_t taken_ = kBlock;    // all taken: the next Next refills

@@ -109,21 +109,28 @@ TEST(RandomTest, LargeRangesAreNotBiased) {
   EXPECT_NEAR(multiples / double(kDraws), 1.0 / 3, 0.03);
 }
 
+// The ways of making blocks that this processor can run.
+std::vector<bool> Fills() {
+  if (RandomRun::WideAvailable()) return {false, true};
+  return {false};
+}
+
 TEST(RandomRunTest, GivesTheGeneratorsValuesAndLeavesItAfterTheLastTaken) {
   // Runs that stop before, at and after the end of a block of values made ahead, and
   // across several blocks.
-  for (int taken : {0, 1, 7, 511, 512, 513, 1024, 1500, 4099}) {
-    RandomGenerator alone, shared;
-    alone.Seed(77);
-    shared.Seed(77);
-    std::vector<uint32_t> values;
-    {
-      RandomRun run(shared);
-      for (int i = 0; i < taken; ++i) values.push_back(run.Next());
+  for (const bool wide : Fills())
+    for (int taken : {0, 1, 7, 511, 512, 513, 1024, 1500, 4099}) {
+      RandomGenerator alone, shared;
+      alone.Seed(77);
+      shared.Seed(77);
+      std::vector<uint32_t> values;
+      {
+        RandomRun run(shared, wide);
+        for (int i = 0; i < taken; ++i) values.push_back(run.Next());
+      }
+      EXPECT_EQ(values, Draw(alone, taken)) << taken << " wide " << wide;
+      EXPECT_EQ(Draw(shared, 3), Draw(alone, 3)) << taken << " wide " << wide;
     }
-    EXPECT_EQ(values, Draw(alone, taken)) << taken;
-    EXPECT_EQ(Draw(shared, 3), Draw(alone, 3)) << taken;
-  }
 }
 
 TEST(RandomRunTest, RandomAndValuesReadInPlaceFollowTheGenerator) {
