@@ -186,7 +186,8 @@ int RunMontecarlo(int argc, char** argv) {
   // One file, or a series of them, numbered from 1, of the seeds seed, seed + 1, ...
   std::vector<std::string> paths;
   for (int k = 1; k <= std::max(count, 1); ++k) paths.push_back(SeriesPath(outDir, out, count, k));
-  // The files appear together once all are made, with one sync for them all.
+  // The files appear together once all are made, synced together.
+  const unsigned workers = jobs > 0 ? static_cast<unsigned>(jobs) : DefaultJobs();
   dosfs::FileBatch batch;
   std::vector<Made> made(paths.size());
   {
@@ -196,9 +197,9 @@ int RunMontecarlo(int argc, char** argv) {
       made[i] = std::move(m);
       bar.Update(static_cast<int64_t>(i + 1));
     };
-    RunInOrder<Made>(paths.size(), jobs > 0 ? static_cast<unsigned>(jobs) : DefaultJobs(), work, keep);
+    RunInOrder<Made>(paths.size(), workers, work, keep);
   }
-  for (const dosfs::FileBatch::Failure& f : batch.Commit())
+  for (const dosfs::FileBatch::Failure& f : batch.Commit(workers))
     for (size_t i = 0; i < paths.size(); ++i)
       if (paths[i] == f.path) made[i].error = "cannot write: " + f.reason;
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "points", "events", "seed"});

@@ -20,6 +20,32 @@ uint64_t Mix(uint64_t x) {
 // bijections in the counter), so reseeds never repeat a series.
 uint64_t Combine(uint64_t word, uint64_t counter) { return Mix(word ^ Mix(counter)); }
 
+// XSH RR: xorshift the high bits down, then rotate by the top five bits.
+uint32_t Output(uint64_t state) {
+  auto xorshifted = static_cast<uint32_t>(((state >> 18) ^ state) >> 27);
+  auto rotation = static_cast<uint32_t>(state >> 59);
+  return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
+}
+
+// k steps of the generator at once: state * multiplier + increment, the pair that k single
+// steps state * kMultiplier + inc compose to (by squaring, as a power is raised).
+struct Jump {
+  uint64_t multiplier = 1, increment = 0;
+};
+
+Jump JumpOf(uint64_t k, uint64_t inc) {
+  Jump total, step{kMultiplier, inc};
+  while (k > 0) {
+    if (k & 1) total = {total.multiplier * step.multiplier, total.increment * step.multiplier + step.increment};
+    step = {step.multiplier * step.multiplier, step.increment * (step.multiplier + 1)};
+    k >>= 1;
+  }
+  return total;
+}
+
+// Steps run side by side in a refill.
+constexpr size_t kLanes = 8;
+
 }  // namespace
 
 void RandomGenerator::Seed(uint64_t seed) {
@@ -62,10 +88,107 @@ uint32_t RandomGenerator::Random(uint32_t n) {
 }
 
 uint32_t RandomGenerator::Next() {
-  // XSH RR: xorshift the high bits down, then rotate by the top five bits.
   uint64_t old = state_;
   state_ = old * kMultiplier + inc_;
-  auto xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
-  auto rotation = static_cast<uint32_t>(old >> 59);
+  return Output(old);
+}
+
+RandomRun::RandomRun(RandomGenerator& rng, bool wide) : rng_(rng), wide_(wide), blockEnd_(rng.state_) {}
+
+RandomRun::~RandomRun() {
+  if (taken_ == kBlock) {
+    rng_.state_ = blockEnd_;
+    return;
+  }
+  const Jump j = JumpOf(taken_, rng_.inc_);
+  rng_.state_ = blockStart_ * j.multiplier + j.increment;
+}
+
+namespace {
+
+// values.size() values from the generator at state s, whose single step is state *
+// kMultiplier + inc; the state after the last of them.
+uint64_t FillPlain(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
+  std::array<uint64_t, kLanes> lanes{};
+  for (uint64_t& lane : lanes) {
+    lane = s;
+    s = s * kMultiplier + inc;
+  }
+  const Jump stride = JumpOf(kLanes, inc);
+  for (size_t k = 0; k < values.size(); k += kLanes)
+    for (size_t l = 0; l < kLanes; ++l) {
+      values[k + l] = Output(lanes[l]);
+      lanes[l] = lanes[l] * stride.multiplier + stride.increment;
+    }
+  return lanes[0];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELDMARK_WIDE_FILL 1
+using Wide = uint64_t __attribute__((vector_size(32)));
+using Words = uint32_t __attribute__((vector_size(32)));
+
+// Output of the eight states in a and b, in that order: the xorshift in the 64-bit lanes,
+// the rotation in 32-bit lanes, eight at a time.
+__attribute__((target("avx2"), always_inline)) inline Words WideOutput(Wide a, Wide b) {
+  const Wide xa = ((a >> 18) ^ a) >> 27, xb = ((b >> 18) ^ b) >> 27;
+  const Words low = __builtin_bit_cast(Words, xa), high = __builtin_bit_cast(Words, xb);
+  const Words xorshifted = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+  const Words wa = __builtin_bit_cast(Words, a), wb = __builtin_bit_cast(Words, b);
+  const Words rotation = __builtin_shufflevector(wa, wb, 1, 3, 5, 7, 9, 11, 13, 15) >> 27;
   return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
+}
+
+// FillPlain four lanes to a register, for processors with 256-bit integer vectors: the same
+// steps and the same output function, lane by lane, in four registers so that their
+// multiplications overlap.
+__attribute__((target("avx2"))) uint64_t FillWide(uint64_t s, uint64_t inc, std::span<uint32_t> values) {
+  constexpr size_t kWidth = 4, kRegisters = 4, kStride = kWidth * kRegisters;
+  std::array<Wide, kRegisters> states{};
+  for (Wide& state : states)
+    for (size_t l = 0; l < kWidth; ++l) {
+      state[l] = s;
+      s = s * kMultiplier + inc;
+    }
+  const Jump stride = JumpOf(kStride, inc);
+  const Wide multiplier = Wide{} + stride.multiplier, increment = Wide{} + stride.increment;
+  for (size_t k = 0; k < values.size(); k += kStride) {
+    for (size_t r = 0; r < kRegisters; r += 2) {
+      const Words out = WideOutput(states[r], states[r + 1]);
+      __builtin_memcpy(values.data() + k + r * kWidth, &out, sizeof out);
+    }
+    for (Wide& state : states) state = state * multiplier + increment;
+  }
+  return states[0][0];
+}
+#endif
+
+}  // namespace
+
+bool RandomRun::WideAvailable() {
+#ifdef VELDMARK_WIDE_FILL
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
+}
+
+void RandomRun::Refill() {
+  static_assert(kBlock % 16 == 0);
+#ifdef VELDMARK_WIDE_FILL
+  const uint64_t end = wide_ ? FillWide(blockEnd_, rng_.inc_, values_) : FillPlain(blockEnd_, rng_.inc_, values_);
+#else
+  const uint64_t end = FillPlain(blockEnd_, rng_.inc_, values_);
+#endif
+  blockStart_ = blockEnd_;
+  blockEnd_ = end;
+  taken_ = 0;
+}
+
+uint64_t RandomRun::Redraw(uint64_t product, uint32_t n) {
+  // The rare rejections of Random, made as it makes them.
+  const uint32_t threshold = RedrawBound(n);
+  while (static_cast<uint32_t>(product) < threshold) product = static_cast<uint64_t>(Next()) * n;
+  return product;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "model/function.h"
 
@@ -30,36 +31,93 @@ uint32_t AcceptanceThreshold(double p, uint32_t grain) {
   return lo;
 }
 
-EventTally DrawEvents(RandomGenerator& rng, std::span<const uint32_t> thresholds, int quality, int32_t events,
-                      std::span<int16_t> counts, const std::function<void(int32_t)>& progress) {
-  EventTally tally;
-  if (std::none_of(thresholds.begin(), thresholds.end(), [](uint32_t t) { return t > 0; })) return tally;
+namespace {
+
+// The trials of DrawEvents, with the draws per number fixed at compile time (Fixed, so that
+// the loop over them unrolls) or, for Fixed 0, as draws says. Most trials read their values
+// in place from the run, one value for each Random, as long as enough values are made ahead
+// and none of them would be drawn again; any other trial draws through the run, which gives
+// the same numbers.
+template <int Fixed>
+EventTally Trials(RandomRun& run, int draws, std::span<const uint32_t> thresholds, uint32_t choices, int32_t events,
+                  std::span<int16_t> counts, const std::function<void(int32_t)>& progress) {
+  const size_t n = Fixed > 0 ? Fixed : static_cast<size_t>(draws);
   const auto bins = static_cast<uint32_t>(thresholds.size());
-  const int draws = quality > 1 ? quality : 1;
-  const uint32_t choices = (quality > 1 ? 10000u : 1000u) + 1;
+  const uint32_t binBound = RandomRun::RedrawBound(bins), choiceBound = RandomRun::RedrawBound(choices);
+  const auto drawn = [](uint32_t value, uint32_t range) { return static_cast<uint64_t>(value) * range; };
+  // A bin takes every event until it holds kFullBin and drops the rest, so its count is its
+  // total capped at the end, and the trials need not look at it.
+  std::vector<int64_t> totals(counts.begin(), counts.end());
   int64_t trials = 0;
-  int32_t accepted = 0, dropped = 0;
+  int32_t accepted = 0;
+  std::span<const uint32_t> ahead = run.Ahead();
+  size_t used = 0;
+  const auto count = [&](uint32_t i, uint32_t r) {
+    const int hit = r < thresholds[i];
+    totals[i] += hit;
+    accepted += hit;
+  };
   while (accepted < events) {
-    for (int t = 0; t < kBatch && accepted < events; ++t) {
+    for (int t = 0; t < kBatch && accepted < events;) {
+      const size_t inPlace = std::min((ahead.size() - used) / (2 * n), static_cast<size_t>(kBatch - t));
+      const uint32_t* v = ahead.data() + used;
+      size_t k = 0;
+      for (; k < inPlace && accepted < events; ++k, v += 2 * n) {
+        uint32_t i = 0, r = 0;
+        bool once = true;
+        for (size_t d = 0; d < n; ++d) {
+          const uint64_t bin = drawn(v[d], bins), choice = drawn(v[n + d], choices);
+          once &= static_cast<uint32_t>(bin) >= binBound && static_cast<uint32_t>(choice) >= choiceBound;
+          i = static_cast<uint32_t>(bin >> 32);
+          r = static_cast<uint32_t>(choice >> 32);
+        }
+        if (!once) break;
+        count(i, r);
+      }
+      used += k * 2 * n;
+      t += static_cast<int>(k);
+      trials += static_cast<int64_t>(k);
+      if (t == kBatch || accepted >= events) break;
+      // Too few values are left in place, or one of them would be drawn again.
+      run.Take(used);
       uint32_t i = 0, r = 0;
-      for (int d = 0; d < draws; ++d) i = rng.Random(bins);
-      for (int d = 0; d < draws; ++d) r = rng.Random(choices);
+      for (size_t d = 0; d < n; ++d) i = run.Random(bins);
+      for (size_t d = 0; d < n; ++d) r = run.Random(choices);
+      count(i, r);
+      ahead = run.Ahead();
+      used = 0;
+      ++t;
       ++trials;
-      // Without branches: whether a trial accepts is a coin toss the processor cannot
-      // foresee, and a wrong guess costs more than the arithmetic.
-      const int hit = r < thresholds[i];
-      int16_t& n = counts[i];
-      const int room = n < kFullBin;
-      accepted += hit;
-      n = static_cast<int16_t>(n + (hit & room));
-      dropped += hit & (room ^ 1);
     }
     if (accepted < events) progress(accepted);
   }
+  run.Take(used);
+  EventTally tally;
   tally.trials = trials;
   tally.accepted = accepted;
-  tally.dropped = dropped;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    counts[i] = static_cast<int16_t>(std::min<int64_t>(totals[i], kFullBin));
+    tally.dropped += static_cast<int32_t>(totals[i] - counts[i]);
+  }
   return tally;
+}
+
+}  // namespace
+
+EventTally DrawEvents(RandomGenerator& rng, std::span<const uint32_t> thresholds, int quality, int32_t events,
+                      std::span<int16_t> counts, const std::function<void(int32_t)>& progress) {
+  if (std::none_of(thresholds.begin(), thresholds.end(), [](uint32_t t) { return t > 0; })) return {};
+  const uint32_t choices = (quality > 1 ? 10000u : 1000u) + 1;
+  const int draws = quality > 1 ? quality : 1;
+  RandomRun run(rng);
+  switch (draws) {
+    case 1: return Trials<1>(run, draws, thresholds, choices, events, counts, progress);
+    case 2: return Trials<2>(run, draws, thresholds, choices, events, counts, progress);
+    case 3: return Trials<3>(run, draws, thresholds, choices, events, counts, progress);
+    case 4: return Trials<4>(run, draws, thresholds, choices, events, counts, progress);
+    case 5: return Trials<5>(run, draws, thresholds, choices, events, counts, progress);
+    default: return Trials<0>(run, draws, thresholds, choices, events, counts, progress);
+  }
 }
 
 MontecarloResult MakeMontecarlo(ModelState& m, const CreationBins& bins, int quality, int32_t events,

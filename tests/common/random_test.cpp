@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
@@ -105,6 +107,59 @@ TEST(RandomTest, LargeRangesAreNotBiased) {
   }
   EXPECT_NEAR(below / double(kDraws), 1.0 / 3, 0.03);
   EXPECT_NEAR(multiples / double(kDraws), 1.0 / 3, 0.03);
+}
+
+// The ways of making blocks that this processor can run.
+std::vector<bool> Fills() {
+  if (RandomRun::WideAvailable()) return {false, true};
+  return {false};
+}
+
+TEST(RandomRunTest, GivesTheGeneratorsValuesAndLeavesItAfterTheLastTaken) {
+  // Runs that stop before, at and after the end of a block of values made ahead, and
+  // across several blocks.
+  for (const bool wide : Fills())
+    for (int taken : {0, 1, 7, 511, 512, 513, 1024, 1500, 4099}) {
+      RandomGenerator alone, shared;
+      alone.Seed(77);
+      shared.Seed(77);
+      std::vector<uint32_t> values;
+      {
+        RandomRun run(shared, wide);
+        for (int i = 0; i < taken; ++i) values.push_back(run.Next());
+      }
+      EXPECT_EQ(values, Draw(alone, taken)) << taken << " wide " << wide;
+      EXPECT_EQ(Draw(shared, 3), Draw(alone, 3)) << taken << " wide " << wide;
+    }
+}
+
+TEST(RandomRunTest, RandomAndValuesReadInPlaceFollowTheGenerator) {
+  // 2^31 + 1 throws away nearly half of the values, so redraws cross the blocks' ends.
+  const std::array<uint32_t, 5> ranges = {6, 0x80000001u, 0, 1001, 3u << 30};
+  RandomGenerator alone, shared;
+  alone.Seed(5);
+  shared.Seed(5);
+  {
+    RandomRun run(shared);
+    for (size_t i = 0; i < 3000; ++i) {
+      const uint32_t n = ranges[i % ranges.size()];
+      ASSERT_EQ(run.Random(n), alone.Random(n)) << i;
+      if (i % 7 == 0) {
+        const std::span<const uint32_t> ahead = run.Ahead();
+        ASSERT_FALSE(ahead.empty());
+        const size_t k = std::min(ahead.size(), i % 4 + 1);
+        for (size_t j = 0; j < k; ++j) ASSERT_EQ(ahead[j], alone.Next()) << i;
+        run.Take(k);
+      }
+    }
+  }
+  EXPECT_EQ(Draw(shared, 3), Draw(alone, 3));
+}
+
+TEST(RandomRunTest, RedrawBoundIsTwoToThe32ModN) {
+  const std::array<std::array<uint32_t, 2>, 5> cases = {
+      {{1, 0}, {6, 4}, {1001, 620}, {10001, 7843}, {0x80000001u, 0x7FFFFFFFu}}};
+  for (const auto& [n, bound] : cases) EXPECT_EQ(RandomRun::RedrawBound(n), bound) << n;
 }
 
 }  // namespace

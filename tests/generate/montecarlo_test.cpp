@@ -96,6 +96,50 @@ TEST(MakeMontecarlo, CountsAreThoseOfTheTrialsOneByOne) {
   }
 }
 
+// Random(n) as its description gives it, from the raw values: the high word of value * n,
+// unless its low word lies below 2^32 mod n; then the value is thrown away (counted in
+// redrawn) and the next one taken.
+uint32_t RandomFromValues(RandomGenerator& g, uint32_t n, int& redrawn) {
+  const auto bound = static_cast<uint32_t>((uint64_t{1} << 32) % n);
+  for (;;) {
+    const uint64_t product = uint64_t{g.Next()} * n;
+    if (static_cast<uint32_t>(product) >= bound) return static_cast<uint32_t>(product >> 32);
+    ++redrawn;
+  }
+}
+
+TEST(MakeMontecarlo, ValuesThrownAwayAreThrownAwayAsOneByOne) {
+  // Quality 5 draws 2^32 mod 10001 = 7843 of every 2^32 acceptance values again: about
+  // two of the million a spectrum of 60000 events takes. This seed makes some (checked
+  // below), and the generator must still go on where the trials one by one leave it.
+  auto f = [](int x) { return 3.0 * (x - 20); };
+  const int nb = 10, events = 60000, quality = 5;
+  const uint64_t seed = 3;
+  ModelState m = ModelOf("3", {3.0, 20.0});
+  RandomGenerator rng;
+  rng.Seed(seed);
+  const MontecarloResult r = MakeMontecarlo(m, BinsOf(RangeOf(10, 40), 3), quality, events, rng, [](int32_t) {});
+
+  RandomGenerator g;
+  g.Seed(seed);
+  std::vector<int> counts(nb + 1, 0);
+  int64_t trials = 0;
+  int redrawn = 0;
+  for (int accepted = 0; accepted < events; ++trials) {
+    uint32_t i = 0, a = 0;
+    for (int d = 0; d < quality; ++d) i = RandomFromValues(g, nb, redrawn) + 1;
+    for (int d = 0; d < quality; ++d) a = RandomFromValues(g, 10001, redrawn);
+    if (a / 10000.0 < f(10 + 3 * (static_cast<int>(i) - 1)) / 51.0) {
+      ++accepted;
+      ++counts[i];
+    }
+  }
+  ASSERT_GT(redrawn, 0);
+  for (int k = 1; k <= nb; ++k) EXPECT_EQ(r.spectrum.YData[k], counts[static_cast<size_t>(k)]) << "bin " << k;
+  EXPECT_EQ(r.tally.trials, trials);
+  EXPECT_EQ(rng.Next(), g.Next());
+}
+
 TEST(MakeMontecarlo, PointCountStopsAtTheLastBinWithACount) {
   // 50 - x over 0..100 in bins of 10: bins from channel 50 on are 0 or below, never drawn.
   ModelState m = ModelOf("3", {-1.0, 50.0});
