@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,7 +23,9 @@
 #include "convert/conversion.h"
 #include "convert/detector_conversion.h"
 #include "convert/import.h"
+#include "convert/spread_import.h"
 #include "convert/spreadsheet.h"
+#include "platform/block_file.h"
 #include "platform/dosfs.h"
 #include "spectrum/readers/headed_text_reader.h"
 #include "spectrum/spectrum_text.h"
@@ -56,6 +57,9 @@ class BarSink : public ConversionSink {
   void Progress() override {
     if (bar_ != nullptr) bar_->Update(before_ + in_.BytesRead());
   }
+  void ReadTo(int64_t bytes) override {
+    if (bar_ != nullptr) bar_->Update(before_ + bytes);
+  }
 
  private:
   ProgressBar* bar_;
@@ -69,7 +73,24 @@ struct Settings {
   std::string outDir;
   bool force = false;
   std::optional<ChannelWindow> channels;  // analyser and headed text files: these channels only
+  unsigned threads = 1;  // the threads that share the lines of one large file
 };
+
+// Below this a file is read in pieces on one thread: starting threads would cost more than
+// they save.
+constexpr int64_t kSpreadBytes = int64_t{8} << 20;
+
+// The data lines of in into lines: a large two-column text over s.threads threads, read in
+// blocks at offsets; anything else in pieces from where in stands.
+ConversionOutcome ConvertText(const std::string& input, ImportFormat format, const Settings& s, ImportFile& in,
+                              PointLines& lines, ConversionSink& sink) {
+  if (format == ImportFormat::Blank && s.bin == 0 && s.threads > 1) {
+    BlockFile file;
+    if (file.Open(input) == 0 && file.Size() >= kSpreadBytes)
+      return ConvertPlainBlocks(file, s.separator, lines, sink, s.threads);
+  }
+  return ConvertDataLines(in, format, s.separator, s.bin, lines, sink);
+}
 
 struct Converted {
   std::string error;  // empty when the output was written
@@ -166,7 +187,7 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
   PointLines lines(out);
   lines.Header();
   BarSink sink(bar, in, before);
-  ConversionOutcome o = ConvertDataLines(in, c.format, s.separator, s.bin, lines, sink);
+  ConversionOutcome o = ConvertText(input, c.format, s, in, lines, sink);
   FinishConversion(out, o);
   if (o.badLine > 0)
     c.error = "bad number in line " + FormatInt(o.badLine) + ": nothing written";
@@ -322,6 +343,8 @@ int RunConvert(int argc, char** argv) {
 
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "output", "format", "points"});
   const unsigned jobs = std::min<size_t>(inputs.Jobs(), std::max<size_t>(files.size(), 1));
+  // Workers share the files; one file at a time shares its lines.
+  s.threads = jobs > 1 ? 1 : inputs.Jobs();
   ProgressBar bar(jobs > 1 ? static_cast<int64_t>(files.size()) : TotalBytes(files));
   FileFailures failures(&bar);
   const auto report = [&](const std::string& input, const Converted& c) {
