@@ -14,6 +14,7 @@ namespace {
 // Zero bytes after a block's data: a plain line is looked at 32 bytes at a time.
 constexpr size_t kPadding = 64;
 constexpr unsigned char kEndOfText = 0x1A;
+constexpr unsigned kMostWorkers = 16;
 
 // A block's point lines, gathered in memory.
 class TextSink : public ByteSink {
@@ -92,7 +93,7 @@ class Pipeline {
   Block* Next() {
     std::unique_lock lock(mutex_);
     Slot& s = slots_[taken_ % slots_.size()];
-    changed_.wait(lock, [&] { return s.state == State::Formatted || (readAll_ && taken_ >= blocks_); });
+    formatted_.wait(lock, [&] { return s.state == State::Formatted || (readAll_ && taken_ >= blocks_); });
     if (s.state != State::Formatted) return nullptr;
     return &s.block;
   }
@@ -103,14 +104,15 @@ class Pipeline {
       slots_[taken_ % slots_.size()].state = State::Free;
       ++taken_;
     }
-    changed_.notify_all();
+    freed_.notify_one();
   }
   void Stop() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    queued_.notify_all();
+    freed_.notify_all();
     reader_ = {};
     workers_.clear();
   }
@@ -129,7 +131,7 @@ class Pipeline {
       Slot& s = slots_[n % static_cast<int64_t>(slots_.size())];
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopping_ || s.state == State::Free; });
+        freed_.wait(lock, [&] { return stopping_ || s.state == State::Free; });
         if (stopping_) return;
       }
       Block& b = s.block;
@@ -156,7 +158,8 @@ class Pipeline {
           blocks_ = n + 1;
         }
       }
-      changed_.notify_all();
+      queued_.notify_one();
+      if (b.last) formatted_.notify_one();
       if (b.last) return;
     }
   }
@@ -166,7 +169,7 @@ class Pipeline {
       Slot* s = nullptr;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
         s = queue_.front();
         queue_.pop_front();
@@ -176,7 +179,7 @@ class Pipeline {
         std::lock_guard lock(mutex_);
         s->state = State::Formatted;
       }
-      changed_.notify_all();
+      formatted_.notify_one();
     }
   }
 
@@ -184,7 +187,9 @@ class Pipeline {
   size_t blockBytes_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Each waited on by one side: the caller for a formatted block, the workers for a read
+  // one, the reader for a free slot.
+  std::condition_variable formatted_, queued_, freed_;
   std::deque<Slot*> queue_;  // read, waiting for a worker
   bool stopping_ = false, readAll_ = false;
   int64_t blocks_ = 0;  // how many blocks there are, once readAll_
@@ -253,7 +258,9 @@ void ConvertRest(PlacedBytes& text, int64_t from, char separator, PointLines& ou
 ConversionOutcome ConvertPlainBlocks(PlacedBytes& text, char separator, PointLines& out, ConversionSink& sink,
                                      unsigned threads, size_t blockBytes) {
   ConversionOutcome o;
-  Pipeline pipeline(text, std::max(threads, 1u), std::max<size_t>(blockBytes, 1));
+  // Every block more in flight is memory that must first be touched; past a dozen workers
+  // the writing on this thread is the slower step anyway.
+  Pipeline pipeline(text, std::clamp(threads, 1u, kMostWorkers), std::max<size_t>(blockBytes, 1));
   while (Block* b = pipeline.Next()) {
     out.Write(b->out.text);
     o.points += b->lines;

@@ -16,7 +16,7 @@
 
 // Big enough that handing a block on costs nothing beside formatting it, small enough that
 // the blocks in flight stay a small part of memory.
-inline constexpr size_t kSpreadBlockBytes = size_t{4} << 20;
+inline constexpr size_t kSpreadBlockBytes = size_t{1} << 20;
 
 // The Import (bin 0) of a format 1 text, all of text, as point lines of out (whose header
 // is already written), over threads workers, read blockBytes at a time. Flushes out at the
