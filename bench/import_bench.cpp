@@ -2,6 +2,8 @@
 // it (name, format chooser, conversion, the synced output file), next to awk printing the
 // two columns and wc -l counting the lines of the same file. x_awk and x_wc_l are how many
 // times faster the conversion is than those; peak_rss_MiB shows that memory stays flat.
+// The batch convert of a 1 GB file, with the workers of one per CPU sharing its lines,
+// shows the throughput of the whole machine.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,7 +32,7 @@ struct BigFile {
   std::string dir, path;
   size_t size = 0;
 
-  BigFile() {
+  explicit BigFile(size_t target = kTargetBytes) {
     char tmpl[] = "/tmp/veldmark-import-bench-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
     dir = tmpl;
@@ -40,7 +42,7 @@ struct BigFile {
     std::mt19937 rng(42);
     std::string block;
     int x = 0;
-    while (size < kTargetBytes) {
+    while (size < target) {
       block.clear();
       while (block.size() < (1 << 16)) {
         char line[16];
@@ -159,6 +161,26 @@ void BM_BatchConvert100MB(benchmark::State& state) {
   state.counters["x_awk"] = awk / (total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_BatchConvert100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A 1 GB file through the batch convert, read in blocks over all cores; its folder goes
+// when the case ends, so the file is never left in /tmp.
+void BM_BatchConvert1GB(benchmark::State& state) {
+  const BigFile file(size_t{1} << 30);
+  std::string cat = "cat " + file.path + " > /dev/null";
+  const double catSeconds = CommandSeconds(cat);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (RunBatchQuietly({"convert", "--force", file.path}) != 0) state.SkipWithError("convert failed");
+    const double s = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(s);
+    total += s;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
+  state.counters["x_cat"] = catSeconds / (total / static_cast<double>(state.iterations()));
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+BENCHMARK(BM_BatchConvert1GB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Groups of 4 lines: a quarter of the points written, each also shown in the frame.
 void BM_BinImport100MB(benchmark::State& state) {

@@ -2,9 +2,11 @@
 // of each file, with the format the detection gives.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,9 +26,13 @@
 #include "convert/conversion.h"
 #include "convert/detector_conversion.h"
 #include "convert/import.h"
+#include "convert/spread_import.h"
 #include "convert/spreadsheet.h"
+#include "platform/block_file.h"
 #include "platform/dosfs.h"
+#include "spectrum/readers/detect.h"
 #include "spectrum/readers/headed_text_reader.h"
+#include "spectrum/readers/read_detector.h"
 #include "spectrum/spectrum_text.h"
 
 namespace {
@@ -48,6 +54,12 @@ const char* FormatName(ImportFormat f) {
   return "unknown";
 }
 
+// The files a folder stands for: the kinds convert reads, by their usual extensions. Files
+// of the program's own (VLM, BIN) are left out: they need no conversion.
+bool IsForeignDataName(const std::string& name) {
+  return HasExtension(name, {"TXT", "DAT", "CSV", "PRN", "ASC", "WK1", "SPE", "CHN", "CNF", "MCA", "N42", "XML"});
+}
+
 // Moves the progress bar on as the bytes of the current file are read.
 // No bar: the files are shared by workers, and the bar counts whole files.
 class BarSink : public ConversionSink {
@@ -55,6 +67,9 @@ class BarSink : public ConversionSink {
   BarSink(ProgressBar* bar, const ImportReader& in, int64_t before) : bar_(bar), in_(in), before_(before) {}
   void Progress() override {
     if (bar_ != nullptr) bar_->Update(before_ + in_.BytesRead());
+  }
+  void ReadTo(int64_t bytes) override {
+    if (bar_ != nullptr) bar_->Update(before_ + bytes);
   }
 
  private:
@@ -69,7 +84,24 @@ struct Settings {
   std::string outDir;
   bool force = false;
   std::optional<ChannelWindow> channels;  // analyser and headed text files: these channels only
+  unsigned threads = 1;  // the threads that share the lines of one large file
 };
+
+// Below this a file is read in pieces on one thread: starting threads would cost more than
+// they save.
+constexpr int64_t kSpreadBytes = int64_t{8} << 20;
+
+// The data lines of in into lines: a large two-column text over s.threads threads, read in
+// blocks at offsets; anything else in pieces from where in stands.
+ConversionOutcome ConvertText(const std::string& input, ImportFormat format, const Settings& s, ImportFile& in,
+                              PointLines& lines, ConversionSink& sink) {
+  if (format == ImportFormat::Blank && s.bin == 0 && s.threads > 1) {
+    BlockFile file;
+    if (file.Open(input) == 0 && file.Size() >= kSpreadBytes)
+      return ConvertPlainBlocks(file, s.separator, lines, sink, s.threads);
+  }
+  return ConvertDataLines(in, format, s.separator, s.bin, lines, sink);
+}
 
 struct Converted {
   std::string error;  // empty when the output was written
@@ -104,33 +136,50 @@ std::string DetectFormat(ImportReader& in, const std::string& path, const Settin
   return {};
 }
 
+// The points of an analyser's file or a headed text; c.error says why there are none.
+DetectorPoints PointsOfDetector(const DetectorSpectrum& spectrum, const Settings& s, Converted& c) {
+  c.formatName = spectrum.format;
+  DetectorPoints points = DetectorSpectrumPoints(spectrum, s.bin, s.channels);
+  if (points.countTooLargeAt)
+    c.error = "counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + ": not converted";
+  else if (!points.error.empty())
+    c.error = points.error + ": not converted";
+  c.points = static_cast<int64_t>(points.points.size());
+  return points;
+}
+
+void WritePoints(const DetectorPoints& points, ByteSink& sink) {
+  PointLines lines(sink);
+  lines.Header();
+  for (const DataPoint& pt : points.points) lines.Point(pt.x, pt.y);
+  lines.Flush();
+}
+
 // The points of an analyser's file or a headed text into the output, whole or not at all.
 Converted ConvertDetector(const DetectorSpectrum& spectrum, const std::string& output, const Settings& s) {
   Converted c;
-  c.formatName = spectrum.format;
-  const DetectorPoints points = DetectorSpectrumPoints(spectrum, s.bin, s.channels);
-  if (points.countTooLargeAt) {
-    c.error = "counts above 32767 at chn. " + FormatInt(*points.countTooLargeAt) + ": not converted";
-    return c;
-  }
-  if (!points.error.empty()) {
-    c.error = points.error + ": not converted";
-    return c;
-  }
+  const DetectorPoints points = PointsOfDetector(spectrum, s, c);
+  if (!c.error.empty()) return c;
   OutputFile out;
   if (const std::string error = out.Open(output); !error.empty()) {
     c.error = "cannot write " + output + ": " + error;
     return c;
   }
-  {
-    PointLines lines(out);
-    lines.Header();
-    for (const DataPoint& pt : points.points) lines.Point(pt.x, pt.y);
-    lines.Flush();
-  }
+  WritePoints(points, out);
   if (const std::string error = out.Commit(); !error.empty()) c.error = "cannot write " + output + ": " + error;
-  c.points = static_cast<int64_t>(points.points.size());
   return c;
+}
+
+// What a conversion of data lines came to, told in c.
+void TakeOutcome(const ConversionOutcome& o, const std::string& output, Converted& c) {
+  if (o.badLine > 0)
+    c.error = "bad number in line " + FormatInt(o.badLine) + ": nothing written";
+  else if (!o.readError.empty())
+    c.error = "cannot be read: " + o.readError;
+  else if (!o.writeError.empty())
+    c.error = "cannot write " + output + ": " + o.writeError;
+  c.points = o.points;
+  c.saturated = o.saturated;
 }
 
 // Writes the output of an input of a known format whole or not at all.
@@ -166,16 +215,9 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
   PointLines lines(out);
   lines.Header();
   BarSink sink(bar, in, before);
-  ConversionOutcome o = ConvertDataLines(in, c.format, s.separator, s.bin, lines, sink);
+  ConversionOutcome o = ConvertText(input, c.format, s, in, lines, sink);
   FinishConversion(out, o);
-  if (o.badLine > 0)
-    c.error = "bad number in line " + FormatInt(o.badLine) + ": nothing written";
-  else if (!o.readError.empty())
-    c.error = "cannot be read: " + o.readError;
-  else if (!o.writeError.empty())
-    c.error = "cannot write " + output + ": " + o.writeError;
-  c.points = o.points;
-  c.saturated = o.saturated;
+  TakeOutcome(o, output, c);
   return c;
 }
 
@@ -235,6 +277,95 @@ int64_t TotalBytes(const std::vector<std::string>& files) {
   return total;
 }
 
+// The conversion's text gathered in memory, to go out only once it is whole.
+class TextSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// A foreign file on standard input, read whole, detected as a file is, and converted into
+// text, which is left empty when c.error says why it was not converted.
+Converted ConvertBytes(const std::string& bytes, const Settings& s, std::string& text) {
+  Converted c;
+  const std::span<const std::byte> raw(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size());
+  ImportReader in;
+  in.OpenMemory(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  c.format = DetectImportFormat(in.ReadLine(255), s.separator);
+  c.formatName = FormatName(c.format);
+  std::optional<DetectorRead> detector;
+  const DetectorFormat signature =
+      c.format == ImportFormat::Unknown || c.format == ImportFormat::Lotus ? DetectDetectorFormat(raw) : DetectorFormat::None;
+  if (signature != DetectorFormat::None || c.format == ImportFormat::Unknown) {
+    if (bytes.size() >= MaxDetectorFileBytes) {
+      c.error = signature != DetectorFormat::None ? std::string(DetectorFormatName(signature)) + ": larger than 64 MiB, more than an analyser writes"
+                                                  : "data format unknown";
+      return c;
+    }
+    detector = signature != DetectorFormat::None ? ReadDetectorFile(raw, signature) : ReadHeadedText(AsText(raw));
+    if (!detector->ok()) {
+      c.error = signature != DetectorFormat::None ? detector->error() : "data format unknown (" + detector->error() + ")";
+      return c;
+    }
+  }
+  if (detector) {
+    const DetectorPoints points = PointsOfDetector(detector->spectrum(), s, c);
+    TextSink sink;
+    if (c.error.empty()) WritePoints(points, sink);
+    text = std::move(sink.text);
+    return c;
+  }
+  if (s.channels) c.error = "--channels takes only analyser and headed text files";
+  else if (c.format == ImportFormat::Veldmark && s.bin == 0) c.error = "already in VELDMARK format: not converted";
+  if (!c.error.empty()) return c;
+  if (c.format == ImportFormat::Lotus) {
+    SpectrumData sheet;
+    MemoryBytes source(bytes);
+    const SpreadsheetResult r = ReadSpreadsheet(source, sheet);
+    if (!r.error.empty()) {
+      c.error = "cannot be read: " + r.error;
+      return c;
+    }
+    c.overflow = r.overflow;
+    c.points = sheet.PointCount;
+    text = FormatSpectrumFile(sheet);
+    return c;
+  }
+  if (c.format != ImportFormat::Veldmark && !in.Rewind()) {
+    c.error = "cannot be read";
+    return c;
+  }
+  TextSink sink;
+  PointLines lines(sink);
+  lines.Header();
+  ConversionSink quiet;
+  TakeOutcome(ConvertDataLines(in, c.format, s.separator, s.bin, lines, quiet), "-", c);
+  if (c.error.empty()) text = std::move(sink.text);
+  return c;
+}
+
+// - : standard input converted to standard output, the reasons and notes on stderr as for
+// a file, and nothing written unless the whole conversion is.
+int ConvertStandardInput(const Settings& s) {
+  FileFailures failures;
+  const std::string bytes(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>{});
+  if (std::cin.bad()) {
+    failures.Fail("-", "cannot be read");
+    return failures.Status();
+  }
+  std::string text;
+  const Converted c = ConvertBytes(bytes, s, text);
+  if (!c.error.empty()) {
+    failures.Fail("-", c.error);
+    return failures.Status();
+  }
+  if (c.saturated > 0) failures.Note("-", "numbers cut to -32768..32767: " + FormatInt(c.saturated));
+  if (c.overflow) failures.Note("-", "only the first 420 points were read");
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    failures.Fail("stdout", "cannot be written");
+  return failures.Status();
+}
+
 using Report = std::function<void(const std::string& input, const Converted& c)>;
 
 // One file after the other, the bar moving on with the bytes read.
@@ -283,7 +414,10 @@ int RunConvert(int argc, char** argv) {
                "counts 0). DATA.TXT gives DATA.VLM (DATA.BIN with --bin) "
                "beside it or in DIR. An existing output is replaced only with --force, the input never, and "
                "an output appears only once it is complete. One row per file written: file output format "
-               "points.",
+               "points. A folder stands for its files of the kinds convert reads, by extension (TXT, DAT, "
+               "CSV, PRN, ASC, WK1, SPE, CHN, CNF, MCA, N42, XML; not the program's own VLM and BIN), sorted "
+               "by name. - converts standard input, alone, to standard output (the converted file itself, no "
+               "table; not with --out), and writes nothing unless the whole input converts.",
                "veldmark convert"};
   std::string format, separator;
   Settings s;
@@ -298,9 +432,11 @@ int RunConvert(int argc, char** argv) {
   app.add_option("--separator", separator, "The Separator of two-column files (default: MOLVIRA.CFG's, or ',')");
   AddFormatOption(app, format);
   FileArguments inputs;
-  inputs.Add(app, "Files to convert", false);
+  inputs.Add(app, "Files to convert (- : standard input, converted to standard output)", false);
+  inputs.TakeFromFolders(IsForeignDataName);
   app.footer("Examples:\n  veldmark convert data/*.TXT\n  veldmark convert --bin 4 --out binned --force run.txt\n"
-             "  veldmark convert --channels 0 419 HalfMoonBay.cnf");
+             "  veldmark convert --channels 0 419 HalfMoonBay.cnf\n  veldmark convert --out converted data\n"
+             "  gunzip -c run.txt.gz | veldmark convert - > run.VLM");
   if (const auto code = ParseArguments(app, argc, argv, kUsage)) return *code;
   if (separator.size() > 1) return UsageError(app, "--separator: one character", kUsage);
   if (channelsOpt->count() > 0) {
@@ -310,11 +446,16 @@ int RunConvert(int argc, char** argv) {
   std::vector<std::string> files;
   if (const std::string e = inputs.Collect(files); !e.empty()) return UsageError(app, e, kUsage);
 
+  const bool piped = std::find(files.begin(), files.end(), "-") != files.end();
+  if (piped && files.size() > 1) return UsageError(app, "- converts standard input alone: name no other file", kUsage);
+  if (piped && !s.outDir.empty()) return UsageError(app, "--out: - writes to standard output", kUsage);
+
   const auto ws = Workspace::Open();
   if (!ws) return ExitFileFailed;
   const SettingsState& config = ws->program().Settings;
   s.separator = separator.empty() ? config.Separator : separator[0];
   if (binOpt->count() > 0 && s.bin < 1) s.bin = config.BinDimension >= 1 ? config.BinDimension : 1;
+  if (piped) return ConvertStandardInput(s);
   if (std::error_code ec; !s.outDir.empty() && !fs::create_directories(s.outDir, ec) && ec) {
     FileFailures().Fail(s.outDir, "cannot make the folder: " + dosfs::Reason(ec.value()));
     return ExitFileFailed;
@@ -322,6 +463,8 @@ int RunConvert(int argc, char** argv) {
 
   TableWriter table(stdout, ChooseTableFormat(format, stdout), {"file", "output", "format", "points"});
   const unsigned jobs = std::min<size_t>(inputs.Jobs(), std::max<size_t>(files.size(), 1));
+  // Workers share the files; one file at a time shares its lines.
+  s.threads = jobs > 1 ? 1 : inputs.Jobs();
   ProgressBar bar(jobs > 1 ? static_cast<int64_t>(files.size()) : TotalBytes(files));
   FileFailures failures(&bar);
   const auto report = [&](const std::string& input, const Converted& c) {

@@ -15,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWithVlm(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
-  return tail == ".VLM";
-}
+bool EndsWithVlm(const std::string& name) { return HasExtension(name, {"VLM"}); }
 
 // Splits a list of names at line ends (a CR before the LF goes too) or at NUL bytes.
 std::vector<std::string> SplitNames(const std::string& text, bool nul) {
@@ -40,12 +35,22 @@ std::vector<std::string> SplitNames(const std::string& text, bool nul) {
 
 }  // namespace
 
-std::vector<std::string> SpectrumFilesIn(const std::string& folder) {
+bool HasExtension(const std::string& name, std::initializer_list<std::string_view> extensions) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string tail = name.substr(dot + 1);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
+  return std::find(extensions.begin(), extensions.end(), tail) != extensions.end();
+}
+
+std::vector<std::string> SpectrumFilesIn(const std::string& folder) { return FilesIn(folder, EndsWithVlm); }
+
+std::vector<std::string> FilesIn(const std::string& folder, bool (*wanted)(const std::string& name)) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (EndsWithVlm(name) && it->is_regular_file(ec)) names.push_back(name);
+    if (wanted(name) && it->is_regular_file(ec)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   const std::string prefix = folder.back() == '/' ? folder : folder + "/";
@@ -73,7 +78,8 @@ std::string FileArguments::Collect(std::vector<std::string>& files) const {
     std::error_code ec;
     // A folder without spectrum files stays itself, to be reported as a folder.
     const std::vector<std::string> inside =
-        folders_ && name != "-" && fs::is_directory(name, ec) ? SpectrumFilesIn(name) : std::vector<std::string>{};
+        folders_ && name != "-" && fs::is_directory(name, ec) ? FilesIn(name, wanted_ != nullptr ? wanted_ : EndsWithVlm)
+                                                               : std::vector<std::string>{};
     if (!inside.empty()) {
       files.insert(files.end(), inside.begin(), inside.end());
     } else {

@@ -3,6 +3,7 @@
 // the file formats take these, so that they work the same on a file, on memory or on
 // anything a caller supplies, and never touch the file system themselves.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,16 @@ class MemoryBytes : public ByteSource {
  private:
   std::span<const unsigned char> bytes_;
   bool given_ = false;
+};
+
+// Bytes that can be read from any place, by several readers at once: a file read in large
+// blocks by a pipeline that keeps a few of them in flight.
+class PlacedBytes {
+ public:
+  virtual ~PlacedBytes() = default;
+  // Up to into.size() bytes from offset on into into: how many; fewer only at the end, or
+  // when reading failed, and then failure tells why. Safe to call from several threads.
+  virtual size_t ReadAt(int64_t offset, std::span<unsigned char> into, std::string& failure) = 0;
 };
 
 // Where written bytes go, piece by piece.

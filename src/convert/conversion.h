@@ -90,6 +90,8 @@ class ConversionSink {
   virtual ~ConversionSink() = default;
   virtual void Group(int16_t /*x*/, int16_t /*y*/) {}
   virtual void Progress() {}
+  // The text is converted up to this byte of the input.
+  virtual void ReadTo(int64_t /*bytes*/) {}
 };
 
 struct ConversionOutcome {

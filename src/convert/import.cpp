@@ -277,19 +277,25 @@ namespace {
 
 }  // namespace
 
-size_t ImportReader::ReadPlainPairs(std::span<DataPoint> points) {
+size_t ReadPlainPairsAt(const unsigned char*& at, const unsigned char* stop, const unsigned char* end,
+                        std::span<DataPoint> points, int64_t& cuts) {
   // The position stays in a register through the loop: this is the loop every line of a
   // large file goes through.
-  const unsigned char* p = cur_;
+  const unsigned char* p = at;
   size_t n = 0;
-  int64_t cuts = 0;
-  while (n < points.size() && end_ - p >= 32) {
+  while (n < points.size() && p < stop && end - p >= 32) {
     const unsigned char* next = PlainPairAt(p, points[n], cuts);
     if (next == nullptr) break;
     p = next;
     ++n;
   }
-  cur_ = p;
+  at = p;
+  return n;
+}
+
+size_t ImportReader::ReadPlainPairs(std::span<DataPoint> points) {
+  int64_t cuts = 0;
+  const size_t n = ReadPlainPairsAt(cur_, end_, end_, points, cuts);
   line_ += static_cast<int64_t>(n);
   saturated_ += cuts;
   return n;

@@ -164,6 +164,12 @@ class ImportReader {
   int64_t bytesRead_ = 0;
 };
 
+// ReadPlainPairs over bytes in memory: the plain pair lines that start before stop, from at
+// on, with the bytes up to end (no 1Ah among those before stop) there to be looked at; at
+// moves past them. cuts grows by the numbers cut to the 16-bit range.
+size_t ReadPlainPairsAt(const unsigned char*& at, const unsigned char* stop, const unsigned char* end,
+                        std::span<DataPoint> points, int64_t& cuts);
+
 // Reads the next data line of a format 0, 1 or 2 input. False when a number of a format 0
 // or 1 line is no integer (input.Line() names its line); format 2 never fails, a part that
 // is no integer reads as 0.

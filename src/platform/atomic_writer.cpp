@@ -79,13 +79,17 @@ void AtomicWriter::WriteThrough(std::string_view bytes) {
     p += n;
     left -= static_cast<size_t>(n);
   }
+  Written(bytes.size());
 }
 
 void AtomicWriter::Flush() {
   if (used_ == 0) return;
   WriteThrough(std::string_view(buffer_.data(), used_));
-  written_ += used_;
   used_ = 0;
+}
+
+void AtomicWriter::Written(size_t bytes) {
+  written_ += bytes;
 #ifdef __linux__
   // Start the disk writing of what is complete so far, without waiting for it: a large file
   // then goes to the disk while the rest is still being made, and the sync at Commit has

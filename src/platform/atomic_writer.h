@@ -54,6 +54,8 @@ class AtomicWriter {
  private:
   void Flush();
   void WriteThrough(std::string_view bytes);
+  // Counts bytes handed to the file, and starts the disk writing of each few megabytes.
+  void Written(size_t bytes);
 
   int fd_ = -1;
   int error_ = 0;

@@ -19,6 +19,8 @@ int FileBytes::Open(const std::string& path) {
   // The reader keeps its own buffer; a second one in stdio would only copy twice.
   std::setvbuf(f, nullptr, _IONBF, 0);
   file_.reset(f);
+  size_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+  offset_ = 0;
   if (buffer_.size() != pieceSize_) buffer_.resize(pieceSize_);
   return 0;
 }
@@ -33,6 +35,8 @@ std::span<const unsigned char> FileBytes::Next() {
   errno = 0;
   const size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
   if (n == 0 && std::ferror(file_.get())) error_ = errno != 0 ? errno : EIO;
+  offset_ += static_cast<int64_t>(n);
+  if (n == 0 && error_ == 0 && offset_ < size_) error_ = kCutShort;
   return {buffer_.data(), n};
 }
 
@@ -45,7 +49,11 @@ bool FileBytes::Rewind() {
     return false;
   }
   std::clearerr(file_.get());
+  offset_ = 0;
   return true;
 }
 
-std::string FileBytes::Failure() const { return error_ == 0 ? std::string() : dosfs::Reason(error_); }
+std::string FileBytes::Failure() const {
+  if (error_ == kCutShort) return kCutShortReason;
+  return error_ == 0 ? std::string() : dosfs::Reason(error_);
+}

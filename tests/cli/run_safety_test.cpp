@@ -133,6 +133,56 @@ TEST(BatchConvertRun, ASignalRemovesTheUnfinishedFileAndEndsTheRunByThatSignal) 
   }
 }
 
+// Runs convert on input with its writes stalled after the first kilobyte, cuts the input
+// to keep bytes once the stall is reached, lets the writes go on, and returns the exit
+// status; stderr holds what the run wrote there.
+int ConvertCutShort(const std::string& input, uintmax_t keep, const std::string& jobs, std::string& stderrText) {
+  const std::string mark = fs::current_path().string() + ".stalled";
+  const std::string errors = fs::current_path().string() + ".stderr";
+  std::error_code ec;
+  fs::remove(mark, ec);
+  const std::string library = fs::path(VELDMARK_BINARY).parent_path() / "libveldmark_failing_io.so";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::FILE* f = std::freopen(errors.c_str(), "w", stderr); f == nullptr) _exit(126);
+    setenv("LD_PRELOAD", library.c_str(), 1);
+    setenv("FAILIO_DIR", fs::current_path().c_str(), 1);
+    setenv("FAILIO_STALL_BYTES", "1000", 1);
+    setenv("FAILIO_STALL_MARK", mark.c_str(), 1);
+    setenv("FAILIO_STALL_RESUME", "1", 1);
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    execl(VELDMARK_BINARY, VELDMARK_BINARY, "convert", "--jobs", jobs.c_str(), input.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 1000 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(mark)) << "the write never stalled";
+  fs::resize_file(input, keep);
+  fs::remove(mark, ec);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  stderrText = ReadFile(errors);
+  fs::remove(errors, ec);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(BatchConvertRun, AnInputCutShortWhileItIsReadIsAReadErrorAndWritesNothing) {
+  ScratchDir dir;
+  WriteFile("MOLVIRA.CFG", TestConfig());
+  std::string line = "12 345\n", text;
+  // Big enough to be read ahead in blocks over several threads, and cut far behind them.
+  for (int i = 0; i < (40 << 20) / 7; ++i) text += line;
+  // One thread reading in pieces, and several sharing the lines of the file.
+  for (const std::string jobs : {"1", "4"}) {
+    WriteFile("big.txt", text);
+    std::string err;
+    EXPECT_EQ(ConvertCutShort("big.txt", 30 << 20, jobs, err), 1) << jobs;
+    EXPECT_EQ(err, "veldmark: big.txt: cannot be read: the file was cut short while it was read\n") << jobs;
+    EXPECT_FALSE(FileExists("big.VLM")) << jobs;
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << jobs;
+  }
+}
+
 TEST(BatchMontecarloRun, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDir dir;
   WriteFile("old.vlm", "MOLVIRA\r\n1 1\r\n");

@@ -12,6 +12,8 @@
 //   FAILIO_LINK_CALL=N         the N-th link() fails
 //   FAILIO_STALL_BYTES=N       once N bytes are written, create FAILIO_STALL_MARK and wait
 //                              forever: the test then kills the program at a known moment
+//   FAILIO_STALL_RESUME=1      ... or only until the test removes FAILIO_STALL_MARK, then
+//                              write on: the test changes the files at a known moment
 //
 // Counting is 1-based; unset or 0 means never. stdio's fwrite reaches the kernel through
 // libc's own internal write, not this one, so only direct write() calls are caught: the
@@ -90,12 +92,19 @@ bool NthCall(std::atomic<uint64_t>& counter, const char* variable) {
 
 std::atomic<uint64_t> g_written{0}, g_writes{0}, g_fsyncs{0}, g_renames{0}, g_links{0};
 
+std::atomic<bool> g_resumed{false};
+
 void Stall() {
-  if (const char* mark = std::getenv("FAILIO_STALL_MARK")) {
+  const char* mark = std::getenv("FAILIO_STALL_MARK");
+  if (mark != nullptr) {
     const int fd = open(mark, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) close(fd);
   }
-  for (;;) pause();
+  if (mark == nullptr || EnvNumber("FAILIO_STALL_RESUME") == 0) {
+    for (;;) pause();
+  }
+  while (access(mark, F_OK) == 0) usleep(10000);
+  g_resumed = true;
 }
 
 }  // namespace
@@ -110,8 +119,8 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   size_t allowed = count;
   const uint64_t stallAt = EnvNumber("FAILIO_STALL_BYTES");
   if (stallAt != 0) {
-    if (g_written >= stallAt) Stall();
-    if (g_written + allowed > stallAt) allowed = static_cast<size_t>(stallAt - g_written);
+    if (!g_resumed && g_written >= stallAt) Stall();
+    if (!g_resumed && g_written + allowed > stallAt) allowed = static_cast<size_t>(stallAt - g_written);
   }
   const uint64_t limit = EnvNumber("FAILIO_WRITE_BYTES");
   if (limit != 0) {
@@ -123,7 +132,7 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   }
   const ssize_t n = real(fd, buf, allowed);
   if (n > 0) g_written += static_cast<uint64_t>(n);
-  if (stallAt != 0 && g_written >= stallAt) Stall();
+  if (stallAt != 0 && !g_resumed && g_written >= stallAt) Stall();
   return n;
 }
 
