@@ -1,5 +1,6 @@
 #include "fit/pivoted_qr.h"
 
+#include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,9 +8,10 @@
 
 namespace {
 
-double ColumnTailNorm(ColumnMajor a, int j, int from) {
-  return Norm({&a(from, j), static_cast<size_t>(a.rows - from)});
-}
+// Rows from..m of column j, for Eigen's vectorized sums.
+Eigen::Map<Eigen::VectorXd> Tail(ColumnMajor a, int j, int from) { return {&a(from, j), a.rows - from}; }
+
+double ColumnTailNorm(ColumnMajor a, int j, int from) { return Tail(a, j, from).norm(); }
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void FactorPivotedQr(ColumnMajor a, std::span<int> pivots, std::span<double> dia
     for (int k = j + 1; k < n; ++k)
       if (diagonal[static_cast<size_t>(k)] > diagonal[static_cast<size_t>(largest)]) largest = k;
     if (largest != j) {
-      for (int i = 0; i < m; ++i) std::swap(a(i, j), a(i, largest));
+      Tail(a, j, 0).swap(Tail(a, largest, 0));
       const size_t l = static_cast<size_t>(largest);
       diagonal[l] = diagonal[s];
       scratch[l] = scratch[s];
@@ -45,14 +47,14 @@ void FactorPivotedQr(ColumnMajor a, std::span<int> pivots, std::span<double> dia
     double norm = ColumnTailNorm(a, j, j);
     if (norm != 0.0) {
       if (a(j, j) < 0.0) norm = -norm;
-      for (int i = j; i < m; ++i) a(i, j) /= norm;
+      Eigen::Map<Eigen::VectorXd> v = Tail(a, j, j);
+      v /= norm;
       a(j, j) += 1.0;
       // The reflection applied to the columns right of j, and their remaining norms updated.
       for (int k = j + 1; k < n; ++k) {
-        double sum = 0.0;
-        for (int i = j; i < m; ++i) sum += a(i, j) * a(i, k);
-        const double t = sum / a(j, j);
-        for (int i = j; i < m; ++i) a(i, k) -= t * a(i, j);
+        Eigen::Map<Eigen::VectorXd> column = Tail(a, k, j);
+        const double t = v.dot(column) / a(j, j);
+        column -= t * v;
         const size_t u = static_cast<size_t>(k);
         if (diagonal[u] == 0.0) continue;
         const double share = a(j, k) / diagonal[u];
@@ -73,9 +75,9 @@ void ApplyQTranspose(ColumnMajor factored, std::span<double> b) {
   const int m = factored.rows;
   for (int j = 0; j < std::min(m, factored.cols); ++j) {
     if (factored(j, j) == 0.0) continue;
-    double sum = 0.0;
-    for (int i = j; i < m; ++i) sum += factored(i, j) * b[static_cast<size_t>(i)];
-    const double t = -sum / factored(j, j);
-    for (int i = j; i < m; ++i) b[static_cast<size_t>(i)] += t * factored(i, j);
+    const Eigen::Map<Eigen::VectorXd> v = Tail(factored, j, j);
+    Eigen::Map<Eigen::VectorXd> tail(b.data() + j, m - j);
+    const double t = -v.dot(tail) / factored(j, j);
+    tail += t * v;
   }
 }

@@ -47,7 +47,7 @@ void TrustRegionSolver::Size(int m, int n) {
   const size_t um = static_cast<size_t>(m), un = static_cast<size_t>(n);
   Reserve(jacobian_, um * un);
   for (auto* v : {&residuals_, &trialResiduals_, &work_}) Reserve(*v, std::max(um, un));
-  for (auto* v : {&diag_, &firstNorms_, &columnNorms_, &rDiagonal_, &step_, &trial_, &qtf_}) Reserve(*v, un);
+  for (auto* v : {&diag_, &firstNorms_, &dampingNorms_, &columnNorms_, &rDiagonal_, &step_, &trial_, &qtf_}) Reserve(*v, un);
   Reserve(scratch_, 5 * un);
   Reserve(pivots_, un);
 }
@@ -55,6 +55,13 @@ void TrustRegionSolver::Size(int m, int n) {
 void TrustRegionSolver::FormNormalEquations() {
   const Eigen::Map<const Eigen::MatrixXd> j(jacobian_.data(), m_, n_);
   const Eigen::Map<const Eigen::VectorXd> r(residuals_.data(), m_);
+  jacobianCopy_ = j;  // for the predicted reduction, which the factorization would round otherwise
+  // The column norms summed in order, as the damping has always been formed from them.
+  for (int k = 0; k < n_; ++k) {
+    double sum = 0.0;
+    for (int i = 0; i < m_; ++i) sum += j(i, k) * j(i, k);
+    dampingNorms_[static_cast<size_t>(k)] = std::sqrt(sum);
+  }
   normal_.resize(n_, n_);
   normal_.setZero();
   normal_.selfadjointView<Eigen::Upper>().rankUpdate(j.transpose());
@@ -105,8 +112,9 @@ double TrustRegionSolver::GradientCosine(double fnorm) const {
 
 void TrustRegionSolver::Scale(const TrustRegionOptions& o, int iteration) {
   const std::span<double> diag = First(diag_, n_);
+  const std::vector<double>& norms = o.step == TrustStep::Damped ? dampingNorms_ : columnNorms_;
   for (size_t j = 0; j < static_cast<size_t>(n_); ++j) {
-    const double c = columnNorms_[j];
+    const double c = norms[j];
     if (iteration == 1) {
       diag[j] = o.scaled && c != 0.0 ? c : 1.0;
       firstNorms_[j] = c;
@@ -132,6 +140,13 @@ void TrustRegionSolver::TrialStep(const TrustRegionOptions& o, Region& g) {
 }
 
 TrustRegionSolver::Prediction TrustRegionSolver::Predict(const TrustRegionOptions& o, const Region& g, double pnorm) {
+  if (o.step == TrustStep::Damped) {
+    // J step formed directly: |r + J step|^2 = |r|^2 + 2 r . J step + |J step|^2.
+    model_.resize(m_);
+    model_.noalias() = jacobianCopy_ * Eigen::Map<const Eigen::VectorXd>(step_.data(), n_);
+    const double along = Eigen::Map<const Eigen::VectorXd>(residuals_.data(), m_).dot(model_) / (g.fnorm * g.fnorm);
+    return {-(2.0 * along + model_.squaredNorm() / (g.fnorm * g.fnorm)), along};
+  }
   // w = R P^T step: |r + J step|^2 = |Q^T r + w|^2 over the first n rows, the rest unchanged.
   const ColumnMajor r = Factor();
   const std::span<double> w = std::span(scratch_).subspan(4 * static_cast<size_t>(n_), static_cast<size_t>(n_));

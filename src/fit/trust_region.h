@@ -113,9 +113,9 @@ class TrustRegionSolver {
 
   int m_ = 0, n_ = 0;
   std::vector<double> jacobian_, residuals_, trialResiduals_, qtf_, work_;
-  std::vector<double> diag_, firstNorms_, columnNorms_, rDiagonal_, step_, trial_, scratch_;
+  std::vector<double> diag_, firstNorms_, dampingNorms_, columnNorms_, rDiagonal_, step_, trial_, scratch_;
   std::vector<int> pivots_;
-  Eigen::MatrixXd normal_, damped_;
-  Eigen::VectorXd gradient_;
+  Eigen::MatrixXd jacobianCopy_, normal_, damped_;
+  Eigen::VectorXd gradient_, model_;
   Eigen::LLT<Eigen::MatrixXd, Eigen::Upper> llt_;
 };
