@@ -5,8 +5,17 @@
 // templates call them (using std::exp; exp(u)).
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace dual {
+
+// f(k) for k = 0..N-1, written out: the derivatives are a handful of numbers, and a loop the
+// compiler keeps costs more than the arithmetic in it.
+template <int N, typename F>
+inline void Each(F&& f) {
+  [&]<size_t... k>(std::index_sequence<k...>) { (f(k), ...); }(std::make_index_sequence<static_cast<size_t>(N)>{});
+}
 
 template <int N>
 struct Dual {
@@ -21,23 +30,23 @@ struct Dual {
 
   Dual& operator+=(const Dual& o) {
     a += o.a;
-    for (int k = 0; k < N; ++k) v[k] += o.v[k];
+    Each<N>([&](size_t k) { v[k] += o.v[k]; });
     return *this;
   }
   Dual& operator-=(const Dual& o) {
     a -= o.a;
-    for (int k = 0; k < N; ++k) v[k] -= o.v[k];
+    Each<N>([&](size_t k) { v[k] -= o.v[k]; });
     return *this;
   }
   Dual& operator*=(const Dual& o) {
-    for (int k = 0; k < N; ++k) v[k] = v[k] * o.a + a * o.v[k];
+    Each<N>([&](size_t k) { v[k] = v[k] * o.a + a * o.v[k]; });
     a *= o.a;
     return *this;
   }
   Dual& operator/=(const Dual& o) {
     const double inverse = 1.0 / o.a;
     a *= inverse;
-    for (int k = 0; k < N; ++k) v[k] = (v[k] - a * o.v[k]) * inverse;
+    Each<N>([&](size_t k) { v[k] = (v[k] - a * o.v[k]) * inverse; });
     return *this;
   }
   Dual& operator+=(double s) {
@@ -50,7 +59,7 @@ struct Dual {
   }
   Dual& operator*=(double s) {
     a *= s;
-    for (int k = 0; k < N; ++k) v[k] *= s;
+    Each<N>([&](size_t k) { v[k] *= s; });
     return *this;
   }
   Dual& operator/=(double s) { return *this *= 1.0 / s; }
@@ -60,7 +69,7 @@ struct Dual {
 template <int N>
 Dual<N> Chain(const Dual<N>& x, double value, double slope) {
   Dual<N> r(value);
-  for (int k = 0; k < N; ++k) r.v[k] = slope * x.v[k];
+  Each<N>([&](size_t k) { r.v[k] = slope * x.v[k]; });
   return r;
 }
 
@@ -126,7 +135,7 @@ Dual<N> pow(const Dual<N>& x, const Dual<N>& y) {
   const double value = std::pow(x.a, y.a);
   Dual<N> r(value);
   const double byX = y.a * std::pow(x.a, y.a - 1.0), byY = value * std::log(x.a);
-  for (int k = 0; k < N; ++k) r.v[k] = byX * x.v[k] + byY * y.v[k];
+  Each<N>([&](size_t k) { r.v[k] = byX * x.v[k] + byY * y.v[k]; });
   return r;
 }
 
