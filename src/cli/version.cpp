@@ -2,7 +2,6 @@
 
 #include <CLI/Version.hpp>
 #include <SDL.h>
-#include <ceres/version.h>
 #include <curses.h>
 #include <png.h>
 #include <sixel.h>
@@ -59,7 +58,6 @@ std::string VerboseVersionText() {
   text += Loaded("libpng", png_get_libpng_ver(nullptr), PNG_LIBPNG_VER_STRING);
   text += Line("libsixel", LIBSIXEL_VERSION);
   text += Sdl2Versions();
-  text += Line("Ceres Solver", CERES_VERSION_STRING);
   text += Line("Eigen", std::to_string(EIGEN_WORLD_VERSION) + "." + std::to_string(EIGEN_MAJOR_VERSION) + "." +
                             std::to_string(EIGEN_MINOR_VERSION));
   text += Line("CLI11", CLI11_VERSION);

@@ -1,8 +1,5 @@
 #include "fit/model_fit.h"
 
-#include <ceres/ceres.h>
-#include <glog/logging.h>
-
 #include <Eigen/Dense>
 #include <algorithm>
 #include <chrono>
@@ -13,6 +10,8 @@
 #include "common/letters.h"
 #include "common/numbers.h"
 #include "figures/pearson.h"
+#include "fit/dual.h"
+#include "fit/trust_region.h"
 #include "model/evaluation.h"
 #include "model/formula.h"
 #include "model/function.h"
@@ -28,10 +27,15 @@ constexpr double kMaxSolverSeconds = 0.9;
 // A trial step the function rejects (not positive, no number) makes the solver shorten
 // its step and try again; this many rejections in a row end the fit unconverged.
 constexpr int kMaxRejectedSteps = 50;
+// The solver ends where a step lowers the sum by a relative kFunctionTolerance at most, where
+// its trust radius has shrunk to kParameterTolerance of the parameters' (scaled) size, or
+// where the gradient's cosine with the residuals is below kGradientTolerance.
+constexpr double kFunctionTolerance = 1e-15;
+constexpr double kParameterTolerance = 1e-12;
+constexpr double kGradientTolerance = 0.0;
 // A direction of the scaled Jacobian whose singular value is below this fraction of the
-// largest is a direction the data do not determine (the square root of Ceres' own limit on
-// the reciprocal condition number of J^T J). A parameter with a share above
-// kNullShare in such a direction has no error.
+// largest is a direction the data do not determine (a reciprocal condition number of J^T J
+// of 1e-14). A parameter with a share above kNullShare in such a direction has no error.
 constexpr double kNullSingularRatio = 1e-7;
 constexpr double kNullShare = 1e-2;
 
@@ -54,24 +58,21 @@ double LikelihoodResidual(double f, double y) {
   return f < y ? -root : root;
 }
 
-// The residuals of every point for the free parameters of the function at. The block the
-// solver moves holds q[j] = p[free[j]] / scale[j]; the scales are 1 for the fit and the
-// Jacobian's column norms for the errors, so that the covariance is formed on a problem of
-// unit columns.
-class Residuals final : public ceres::CostFunction {
+// The residuals of every point for the free parameters of the function at: the block the
+// solver moves holds q[j] = p[free[j]].
+class Residuals final : public ResidualFunction {
  public:
-  Residuals(const ModelFunction& at, PointSpan<double> points, FitWeights weights, std::vector<int> free,
-            std::vector<double> scale)
-      : at_(at), points_(points), weights_(weights), free_(std::move(free)), scale_(std::move(scale)) {
+  Residuals(const ModelFunction& at, PointSpan<double> points, FitWeights weights, std::vector<int> free)
+      : at_(at), points_(points), weights_(weights), free_(std::move(free)) {
     if (!at_.selection.user) PlaceParameters();
-    set_num_residuals(static_cast<int>(points_.size()));
-    mutable_parameter_block_sizes()->push_back(static_cast<int>(free_.size()));
   }
 
-  bool Evaluate(double const* const* q, double* residuals, double** jacobians) const override {
-    if (jacobians == nullptr || jacobians[0] == nullptr) return Values(q[0], residuals);
-    if (at_.selection.user) return WithDerivatives(q[0], residuals, jacobians[0]);
-    return TermwiseDerivatives(q[0], residuals, jacobians[0]);
+  int ResidualCount() const override { return static_cast<int>(points_.size()); }
+
+  bool Evaluate(std::span<const double> q, std::span<double> residuals, std::span<double> jacobian) const override {
+    if (jacobian.empty()) return Values(q.data(), residuals.data());
+    if (at_.selection.user) return WithDerivatives(q.data(), residuals.data(), jacobian.data());
+    return TermwiseDerivatives(q.data(), residuals.data(), jacobian.data());
   }
 
   // The function at the parameters q stands for, zero widths replaced as an evaluation
@@ -85,7 +86,7 @@ class Residuals final : public ceres::CostFunction {
   // The parameters q stands for.
   evaluation::Parameters<double> Table(const double* q) const {
     evaluation::Parameters<double> t = at_.parameters;
-    for (size_t j = 0; j < free_.size(); ++j) t[static_cast<size_t>(free_[j])] = q[j] * scale_[j];
+    for (size_t j = 0; j < free_.size(); ++j) t[static_cast<size_t>(free_[j])] = q[j];
     return t;
   }
 
@@ -120,25 +121,22 @@ class Residuals final : public ceres::CostFunction {
     return true;
   }
 
-  // A user function, on A and B at most: each residual as a dual number of both.
+  // A user function, on A and B at most: each residual as a dual number of both. The
+  // Jacobian is column-major, a column a parameter.
   bool WithDerivatives(const double* q, double* residuals, double* jacobian) const {
-    using Jet = ceres::Jet<double, 2>;
+    using Jet = dual::Dual<2>;
     evaluation::Parameters<Jet> t;
     for (size_t k = 0; k < t.size(); ++k) t[k] = Jet(at_.parameters[k]);
-    const size_t n = free_.size();
-    for (size_t j = 0; j < n; ++j) {
-      Jet& p = t[static_cast<size_t>(free_[j])];
-      p = Jet(q[j] * scale_[j]);
-      p.v[static_cast<int>(j)] = scale_[j];
-    }
-    for (size_t i = 0; i < points_.size(); ++i) {
+    const size_t n = free_.size(), m = points_.size();
+    for (size_t j = 0; j < n; ++j) t[static_cast<size_t>(free_[j])] = Jet(q[j], static_cast<int>(j));
+    for (size_t i = 0; i < m; ++i) {
       Jet r;
       if (!Residual(evaluation::ModelValue(at_.selection, t, points_.x[i]), points_.y[i], r)) return false;
       residuals[i] = r.a;
       for (size_t j = 0; j < n; ++j) {
-        const double d = r.v[static_cast<int>(j)];
+        const double d = r.v[j];
         if (!std::isfinite(d)) return false;
-        jacobian[i * n + j] = d;
+        jacobian[j * m + i] = d;
       }
     }
     return true;
@@ -149,22 +147,22 @@ class Residuals final : public ceres::CostFunction {
   // those values. Far less work than carrying every free parameter through every term; a
   // plain sum or difference of terms needs no second step, each term's weight being +1 or -1.
   bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
-    using TermJet = ceres::Jet<double, 3>;
-    using SumJet = ceres::Jet<double, ParsedSelection::MaxTerms>;
-    using ResidualJet = ceres::Jet<double, 1>;
+    using TermJet = dual::Dual<3>;
+    using SumJet = dual::Dual<ParsedSelection::MaxTerms>;
+    using ResidualJet = dual::Dual<1>;
     const ParsedSelection& s = at_.selection;
     evaluation::Parameters<TermJet> t;
     for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(at_.parameters[k]);
-    const size_t n = free_.size();
+    const size_t n = free_.size(), m = points_.size();
     for (size_t j = 0; j < n; ++j) {
       TermJet& p = t[static_cast<size_t>(free_[j])];
-      p = TermJet(q[j] * scale_[j]);
-      if (where_[j].second >= 0) p.v[where_[j].second] = scale_[j];
+      p = TermJet(q[j]);
+      if (where_[j].second >= 0) p.v[static_cast<size_t>(where_[j].second)] = 1.0;
     }
     std::array<TermJet, ParsedSelection::MaxTerms> terms;
     std::array<SumJet, ParsedSelection::MaxTerms> values;
     std::array<double, ParsedSelection::MaxTerms> plain{};
-    for (size_t i = 0; i < points_.size(); ++i) {
+    for (size_t i = 0; i < m; ++i) {
       for (int term = 0; term < s.terms; ++term) {
         const size_t j = static_cast<size_t>(term);
         terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], points_.x[i]);
@@ -182,7 +180,7 @@ class Residuals final : public ceres::CostFunction {
       } else {
         const SumJet f = evaluation::CombineTerms(s, values.data());
         value = f.a;
-        for (size_t j = 0; j < weight.size(); ++j) weight[j] = f.v[static_cast<int>(j)];
+        weight = f.v;
       }
       ResidualJet r;
       if (!Residual(ResidualJet(value, 0), points_.y[i], r)) return false;
@@ -190,9 +188,9 @@ class Residuals final : public ceres::CostFunction {
       for (size_t j = 0; j < n; ++j) {
         const auto [term, place] = where_[j];
         const size_t k = static_cast<size_t>(term);
-        const double d = place < 0 ? 0.0 : r.v[0] * weight[k] * terms[k].v[place];
+        const double d = place < 0 ? 0.0 : r.v[0] * weight[k] * terms[k].v[static_cast<size_t>(place)];
         if (!std::isfinite(d)) return false;
-        jacobian[i * n + j] = d;
+        jacobian[j * m + i] = d;
       }
     }
     return true;
@@ -224,18 +222,10 @@ class Residuals final : public ceres::CostFunction {
   PointSpan<double> points_;
   FitWeights weights_;
   std::vector<int> free_;
-  std::vector<double> scale_;
   std::vector<std::pair<int, int>> where_;
   bool sum_ = false;  // a plain sum and difference of terms
   std::array<double, ParsedSelection::MaxTerms> signs_{};
 };
-
-// The residuals live on the caller's stack, not in the problem.
-ceres::Problem::Options UnownedCosts() {
-  ceres::Problem::Options o;
-  o.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
-  return o;
-}
 
 // The fit's measure of the function f: Pearson's chi-square, the very sum C forms, or the
 // residual sum of squares, each reduced by n - k.
@@ -281,75 +271,65 @@ bool CheckStart(const ModelFunction& start, PointSpan<double> points, FitWeights
   return true;
 }
 
-// The residuals and their Jacobian at the free parameters q, with unit scales; false when
-// the function has no usable value there.
-struct Linearization {
-  std::vector<double> residuals;
-  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> jacobian;
-};
-bool Linearize(const Residuals& at, const std::vector<double>& q, int n, Linearization& l) {
-  l.residuals.resize(static_cast<size_t>(n));
-  l.jacobian.resize(n, static_cast<Eigen::Index>(q.size()));
-  const double* blocks[] = {q.data()};
-  double* jacobians[] = {l.jacobian.data()};
-  return at.Evaluate(blocks, l.residuals.data(), jacobians);
-}
-
 // First-order optimality, as MINPACK's gradient test measures it: every column of the
 // Jacobian nearly orthogonal to the residuals, |J_j . r| <= kGradientCosine |J_j| |r|. The
 // cosine does not depend on a parameter's size, so a parameter that ends at 0 is tested as
 // strictly as any. Residuals that vanish against the data are a minimum too.
 constexpr double kGradientCosine = 1e-6;
-bool IsMinimum(const Linearization& l, PointSpan<double> points) {
-  const Eigen::Map<const Eigen::VectorXd> r(l.residuals.data(), static_cast<Eigen::Index>(l.residuals.size()));
-  const double norm = r.norm();
+bool IsMinimum(const TrustReport& report, PointSpan<double> points) {
   double data = 0.0;
   for (double y : points.y) data += y * y;
-  if (!std::isfinite(norm)) return false;
-  if (norm <= 1e-10 * std::sqrt(data)) return true;
-  for (Eigen::Index j = 0; j < l.jacobian.cols(); ++j) {
-    const double column = l.jacobian.col(j).norm();
-    if (!std::isfinite(column)) return false;
-    if (column == 0.0) continue;
-    if (std::fabs(l.jacobian.col(j).dot(r)) > kGradientCosine * column * norm) return false;
-  }
-  return true;
+  if (!std::isfinite(report.residualNorm)) return false;
+  if (report.residualNorm <= 1e-10 * std::sqrt(data)) return true;
+  return report.gradientCosine <= kGradientCosine;
 }
 
 // The rows grad f / sqrt f at the free parameters q, whose J^T J is the Fisher information of
-// Poisson counts of mean f: the likelihood's own Jacobian is that of its signed roots.
-bool FisherRows(const ModelFunction& from, PointSpan<double> points, const std::vector<int>& free,
-                const std::vector<double>& q, Linearization& l) {
-  const Residuals differences(from, points, FitWeights::Unit, free, std::vector<double>(free.size(), 1.0));
-  if (!Linearize(differences, q, static_cast<int>(points.size()), l)) return false;
-  for (Eigen::Index i = 0; i < l.jacobian.rows(); ++i) {
-    const double f = l.residuals[static_cast<size_t>(i)] + points.y[static_cast<size_t>(i)];
-    if (!(f > 0.0)) return false;
-    l.jacobian.row(i) /= std::sqrt(f);
-  }
-  return true;
+// Poisson counts of mean f: the likelihood's own Jacobian is that of its signed roots. The
+// solver's factorization becomes theirs.
+bool FactorFisherRows(const ModelFunction& from, PointSpan<double> points, const std::vector<int>& free,
+                      const std::vector<double>& q, TrustRegionSolver& solver) {
+  const Residuals differences(from, points, FitWeights::Unit, free);
+  const int m = static_cast<int>(points.size()), n = static_cast<int>(free.size());
+  std::vector<double> residuals(points.size());
+  return solver.FactorJacobian(m, n, [&](std::span<double> jacobian) {
+    if (!differences.Evaluate(q, residuals, jacobian)) return false;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const double f = residuals[i] + points.y[i];
+      if (!(f > 0.0)) return false;
+      const double root = std::sqrt(f);
+      for (size_t j = 0; j < free.size(); ++j) jacobian[j * points.size() + i] /= root;
+    }
+    return true;
+  });
 }
 
 // The errors of the free parameters from the Jacobian at the minimum: the square roots of
 // the diagonal of the Moore-Penrose inverse of J^T J, times sqrt(RSS / (n - k)) for unit
-// weights. The inverse is formed from one QR of J with unit columns, through the SVD of its
-// small R factor; for a parameter the data determine (no share in a direction they leave
-// free) this is the error it has with the others free, whatever their scale. A parameter
-// with a share in such a direction, or whose column is 0, gets none.
-void FillErrors(const Linearization& l, const std::vector<int>& free, FitWeights weights, FitResult& r) {
-  const Eigen::Index k = l.jacobian.cols();
-  const Eigen::VectorXd norms = l.jacobian.colwise().norm();
-  std::vector<Eigen::Index> columns;
-  for (Eigen::Index j = 0; j < k; ++j)
-    if (norms[j] > 0.0 && std::isfinite(norms[j])) columns.push_back(j);
-  if (columns.empty()) return;
-  const Eigen::Index c = static_cast<Eigen::Index>(columns.size());
-  Eigen::MatrixXd scaled(l.jacobian.rows(), c);
-  for (Eigen::Index i = 0; i < c; ++i) scaled.col(i) = l.jacobian.col(columns[static_cast<size_t>(i)]) / norms[columns[static_cast<size_t>(i)]];
-  // J = QR has the singular values and right vectors of R, a matrix of c rows only.
-  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
-  const Eigen::MatrixXd upper = qr.matrixQR().topRows(c).triangularView<Eigen::Upper>();
-  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(upper, Eigen::ComputeFullV);
+// weights. The inverse is formed on J with unit columns from the solver's own J P = Q R:
+// J D^-1 has the singular values and right vectors of R P^T D^-1, a matrix of k rows only.
+// For a parameter the data determine (no share in a direction they leave free) this is the
+// error it has with the others free, whatever their scale. A parameter with a share in such
+// a direction, or whose column is 0, gets none.
+void FillErrors(TrustRegionSolver& solver, const std::vector<int>& free, FitWeights weights, FitResult& r) {
+  const ColumnMajor factor = solver.Factor();
+  const std::span<const int> pivots = solver.Pivots();
+  const std::span<const double> norms = solver.ColumnNorms();
+  const Eigen::Index k = factor.cols;
+  std::vector<Eigen::Index> places;  // of R's columns with a usable norm
+  for (Eigen::Index j = 0; j < k; ++j) {
+    const double norm = norms[static_cast<size_t>(pivots[static_cast<size_t>(j)])];
+    if (norm > 0.0 && std::isfinite(norm)) places.push_back(j);
+  }
+  if (places.empty()) return;
+  const Eigen::Index c = static_cast<Eigen::Index>(places.size());
+  Eigen::MatrixXd scaled = Eigen::MatrixXd::Zero(k, c);
+  for (Eigen::Index i = 0; i < c; ++i) {
+    const int j = static_cast<int>(places[static_cast<size_t>(i)]);
+    const double norm = norms[static_cast<size_t>(pivots[static_cast<size_t>(j)])];
+    for (int row = 0; row <= j; ++row) scaled(row, i) = factor(row, j) / norm;
+  }
+  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeFullV);
   const Eigen::VectorXd& sigma = svd.singularValues();
   const Eigen::MatrixXd& v = svd.matrixV();
   std::vector<bool> known(static_cast<size_t>(c), true);
@@ -362,59 +342,61 @@ void FillErrors(const Linearization& l, const std::vector<int>& free, FitWeights
     for (Eigen::Index i = 0; i < c; ++i)
       if (std::fabs(v(i, s)) > kNullShare) known[static_cast<size_t>(i)] = false;
   }
-  const double factor = weights == FitWeights::Unit ? std::sqrt(r.x2After) : 1.0;  // RSS / (n - k)
+  const double factorUnit = weights == FitWeights::Unit ? std::sqrt(r.x2After) : 1.0;  // RSS / (n - k)
   for (Eigen::Index i = 0; i < c; ++i) {
-    const Eigen::Index j = columns[static_cast<size_t>(i)];
-    const double e = std::sqrt(variance[i]) / norms[j] * factor;
+    const size_t column = static_cast<size_t>(pivots[static_cast<size_t>(places[static_cast<size_t>(i)])]);
+    const double e = std::sqrt(variance[i]) / norms[column] * factorUnit;
     if (!known[static_cast<size_t>(i)] || !std::isfinite(e)) continue;
-    const size_t slot = static_cast<size_t>(free[static_cast<size_t>(j)]);
+    const size_t slot = static_cast<size_t>(free[column]);
     r.errors[slot] = e;
     r.errorKnown[slot] = true;
   }
 }
 
-// One way of running the solver: Levenberg-Marquardt or a dogleg, with or without Ceres'
-// Jacobi scaling of the columns, from the start as given, with its background lifted, or
-// with its peaks' amplitudes also brought to the data's height. Jacobi scaling helps where
+// One way of running the solver: Levenberg-Marquardt or a dogleg, its parameters scaled by
+// the Jacobian's column norms or not, from the start as given, with its background lifted,
+// or with its peaks' amplitudes also brought to the data's height. Scaling helps where
 // columns differ by orders of magnitude but, where the function is tiny somewhere, it also
 // shrinks the trust region of the column that would lift it, and the solver stalls on a
 // slope.
 enum class From { Given, Lifted, Rescaled };
 struct Attempt {
-  ceres::TrustRegionStrategyType strategy;
-  bool jacobiScaling;
+  TrustStep step;
+  bool scaled;
   From from;
 };
-constexpr std::array<Attempt, 8> kAttempts = {{
-    {ceres::LEVENBERG_MARQUARDT, true, From::Given},
-    {ceres::LEVENBERG_MARQUARDT, false, From::Given},
-    {ceres::LEVENBERG_MARQUARDT, true, From::Lifted},
-    {ceres::LEVENBERG_MARQUARDT, false, From::Lifted},
-    {ceres::LEVENBERG_MARQUARDT, true, From::Rescaled},
-    {ceres::LEVENBERG_MARQUARDT, false, From::Rescaled},
-    {ceres::DOGLEG, true, From::Given},
-    {ceres::DOGLEG, true, From::Lifted},
+constexpr std::array<Attempt, 12> kAttempts = {{
+    {TrustStep::LevenbergMarquardt, true, From::Given},
+    {TrustStep::LevenbergMarquardt, false, From::Given},
+    {TrustStep::LevenbergMarquardt, true, From::Lifted},
+    {TrustStep::LevenbergMarquardt, false, From::Lifted},
+    {TrustStep::LevenbergMarquardt, true, From::Rescaled},
+    {TrustStep::LevenbergMarquardt, false, From::Rescaled},
+    {TrustStep::Dogleg, true, From::Given},
+    {TrustStep::Dogleg, true, From::Lifted},
+    {TrustStep::Damped, true, From::Given},
+    {TrustStep::Damped, false, From::Given},
+    {TrustStep::Damped, true, From::Lifted},
+    {TrustStep::Damped, false, From::Lifted},
 }};
 // A minimum whose reduced chi-square of counts lies above this is most likely a local one
 // beside the data (a peak fitted to noise, two peaks on one): the other attempts run too,
 // and the lowest minimum wins.
 constexpr double kPoorFit = 2.0;
 
-ceres::Solver::Options SolverOptions(const Attempt& a, double seconds) {
-  ceres::Solver::Options so;
-  so.minimizer_type = ceres::TRUST_REGION;
-  so.trust_region_strategy_type = a.strategy;
-  so.jacobi_scaling = a.jacobiScaling;
-  so.linear_solver_type = ceres::DENSE_NORMAL_CHOLESKY;
-  so.max_num_iterations = kMaxIterations;
-  so.max_solver_time_in_seconds = seconds;
-  so.max_num_consecutive_invalid_steps = kMaxRejectedSteps;
-  so.function_tolerance = 1e-20;
-  so.gradient_tolerance = 1e-15;
-  so.parameter_tolerance = 1e-12;
-  so.logging_type = ceres::SILENT;
-  so.num_threads = 1;
-  return so;
+// The solver's tolerances are far below what any figure shows, so that the minimum is
+// reached to the last digits the screen and the batch rows print.
+TrustRegionOptions SolverOptions(const Attempt& a, std::chrono::steady_clock::time_point deadline) {
+  TrustRegionOptions o;
+  o.step = a.step;
+  o.scaled = a.scaled;
+  o.maxSteps = kMaxIterations;
+  o.maxRejected = kMaxRejectedSteps;
+  o.ftol = kFunctionTolerance;
+  o.xtol = kParameterTolerance;
+  o.gtol = kGradientTolerance;
+  o.deadline = deadline;
+  return o;
 }
 
 // The level below which the data rarely fall: the mean of their lowest fifth. A background
@@ -497,37 +479,40 @@ bool StartFor(From from, const ModelFunction& start, PointSpan<double> points, c
 // minimum like any other.
 std::optional<ModelFunction> Solve(const ModelFunction& start, PointSpan<double> points, FitWeights weights,
                                    const std::vector<int>& free, FitResult& r) {
+  // Batches fit thousands of spectra on one thread: the solver's storage stays between fits.
+  thread_local TrustRegionSolver solver;
   std::vector<double> initial;
   for (int k : free) initial.push_back(start.parameters[static_cast<size_t>(k)]);
-  Residuals residuals(start, points, weights, free, std::vector<double>(free.size(), 1.0));
+  Residuals residuals(start, points, weights, free);
   std::optional<double> envelope;  // found only when an attempt lifts the background
-  const auto began = std::chrono::steady_clock::now();
-  Linearization at, bestAt;
-  std::vector<double> best;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kMaxSolverSeconds));
+  std::vector<double> best, block;
   double bestMeasure = 0.0;
   for (const Attempt& a : kAttempts) {
-    const double left = kMaxSolverSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    if (left <= 0.0) break;
-    std::vector<double> block = initial;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    block = initial;
     if (a.from != From::Given && !envelope) envelope = LowerEnvelope(points);
     if (!StartFor(a.from, start, points, free, envelope.value_or(0.0), block)) continue;
-    ceres::Problem problem(UnownedCosts());
-    problem.AddResidualBlock(&residuals, nullptr, block.data());
-    ceres::Solver::Summary summary;
-    ceres::Solve(SolverOptions(a, left), &problem, &summary);
-    const bool stopped = summary.termination_type == ceres::CONVERGENCE || summary.termination_type == ceres::NO_CONVERGENCE;
-    if (!stopped || !Linearize(residuals, block, r.points, at) || !IsMinimum(at, points)) continue;
+    const TrustReport report = solver.Solve(residuals, block, SolverOptions(a, deadline));
+    const bool stopped = report.end == TrustEnd::Converged || report.end == TrustEnd::StepCap || report.end == TrustEnd::OutOfTime;
+    if (!stopped || !IsMinimum(report, points)) continue;
     const double measure = ReducedMeasure(residuals.At(block.data()), points, weights, r.freeParameters);
     if (!std::isfinite(measure) || (!best.empty() && measure >= bestMeasure)) continue;
     best = block;
     bestMeasure = measure;
-    std::swap(bestAt, at);
+    r.x2After = measure;
+    // The errors from this minimum's factorization while the solver still holds it.
+    r.errors.fill(0.0);
+    r.errorKnown.fill(false);
+    if (weights != FitWeights::Poisson) FillErrors(solver, free, weights, r);
     if (weights == FitWeights::Unit || measure <= kPoorFit) break;
   }
   if (best.empty()) return std::nullopt;
-  r.x2After = bestMeasure;
-  if (weights == FitWeights::Poisson && !FisherRows(start, points, free, best, bestAt)) return std::nullopt;
-  FillErrors(bestAt, free, weights, r);
+  if (weights == FitWeights::Poisson) {
+    if (!FactorFisherRows(start, points, free, best, solver)) return std::nullopt;
+    FillErrors(solver, free, weights, r);
+  }
   return residuals.At(best.data());
 }
 
@@ -547,9 +532,6 @@ bool ReadHeldLetters(std::string_view letters, int count, std::array<bool, Param
 }
 
 FitResult FitModel(const ModelState& model, PointSpan<double> given, const FitOptions& options) {
-  // Ceres reports through glog, which would write under the program's screen; every outcome
-  // worth telling comes back in the result.
-  FLAGS_minloglevel = google::GLOG_FATAL;
   FitResult r;
   r.parameters = model.ParameterTable;
   const size_t n = std::min(given.x.size(), given.y.size());

@@ -109,12 +109,8 @@ TEST(FitFromManyStarts, NeverHigherThanScipysLmAndNeverAFalseFit) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("veldmark-fit-starts-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << json;
-  // One start still ends at a local minimum scipy's lm passes by: five Gaussians with the
-  // fourth and fifth begun on one another's place, at X^2 87.3 against 0.994. Every attempt
-  // falls into the same one; the allowance is that start and no other, until it is 0.
-  constexpr int kKnownHigher = 1;
-  const std::string command = std::string(kPython) + " " + VELDMARK_SOURCE + "/bench/fit_scipy.py --starts " +
-                              file.string() + " " + std::to_string(kKnownHigher);
+  const std::string command =
+      std::string(kPython) + " " + VELDMARK_SOURCE + "/bench/fit_scipy.py --starts " + file.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::filesystem::remove(file);
 }

@@ -29,16 +29,9 @@ depends=$(field Depends)
 for lib in libc6 libncursesw6 libpng16-16 libsixel1 libsdl2-2.0-0 libcairo2; do
   grep -qE "(^|, )$lib \(>= " <<<"$depends" || fail "Depends lacks a versioned $lib: $depends"
 done
-# BLAS and LAPACK by the generic names of Debian's alternatives, so that any implementation
-# serves: never one implementation's own package or library.
-grep -qE "(^|, )liblapack3 \| liblapack\.so\.3(,|$)" <<<"$depends" ||
-  fail "Depends lacks liblapack3 | liblapack.so.3: $depends"
-if grep -qE "(^|, )libblas" <<<"$depends"; then
-  grep -qE "(^|, )libblas3 \| libblas\.so\.3(,|$)" <<<"$depends" ||
-    fail "Depends names BLAS otherwise than libblas3 | libblas.so.3: $depends"
-fi
-if grep -qiE "atlas|openblas|blis|mkl" <<<"$depends"; then
-  fail "Depends names one BLAS implementation: $depends"
+# The fit's linear algebra is compiled in: no BLAS, LAPACK or sparse solver at run time.
+if grep -qiE "lapack|blas|atlas|cholmod|cxsparse|suitesparse|glog|gflags" <<<"$depends"; then
+  fail "Depends names a numerical library the program does not use: $depends"
 fi
 
 ROOT="$WORK/root"
@@ -51,9 +44,8 @@ done
 BIN="$ROOT/usr/bin/veldmark"
 [ -x "$BIN" ] || { fail "/usr/bin/veldmark is not a program"; exit 1; }
 needed=$(readelf -d "$BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-grep -qE "(^| )liblapack\.so\.3 " <<<"$needed" || fail "the program does not need liblapack.so.3: $needed"
-if grep -qE "lib(f77blas|cblas|atlas|lapack_atlas|openblas)\.so" <<<"$needed"; then
-  fail "the program needs one BLAS implementation's library: $needed"
+if grep -qE "lib(lapack|blas|f77blas|cblas|atlas|openblas|cholmod|cxsparse|spqr|glog|gflags|gfortran|gomp|metis)" <<<"$needed"; then
+  fail "the program needs a numerical library it does not use: $needed"
 fi
 man -l "$ROOT/usr/share/man/man1/veldmark.1.gz" 2>/dev/null | grep -q "veldmark - keyboard-driven" ||
   fail "the installed manual page does not render"
