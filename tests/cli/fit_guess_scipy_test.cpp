@@ -59,6 +59,11 @@ double GuessedX2(const FitRequest& request) {
 }
 
 TEST(FitGuessAgainstScipy, ReachesTheTruthsChiSquareInAtLeast98Percent) {
+#ifdef VELDMARK_SANITIZED
+  // Each fit has 1 s of solving; the 4,096-channel spectra under a sanitizer's slowness on a
+  // busy machine run into it, and the count would measure the build, not the start.
+  GTEST_SKIP() << "the fit's time bound does not fit a sanitizer build";
+#endif
   if (!Succeeds(std::string(kPython) + " -c 'import numpy, scipy' 2>/dev/null"))
     GTEST_SKIP() << "numpy or scipy is not installed for " << kPython;
   const std::filesystem::path file =
