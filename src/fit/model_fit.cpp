@@ -113,7 +113,9 @@ class Residuals final : public ResidualFunction {
     return true;
   }
 
-  bool Values(const double* q, double* residuals) const {
+  // The trial points' values, the term and the operators compiled in rather than called per
+  // point and term.
+  [[gnu::flatten]] bool Values(const double* q, double* residuals) const {
     evaluation::Parameters<double> t = Table(q);
     for (size_t i = 0; i < points_.size(); ++i) {
       const double f = evaluation::ModelValue(at_.selection, t, points_.x[i]);
