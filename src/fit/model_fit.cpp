@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "figures/pearson.h"
 #include "fit/dual.h"
+#include "fit/own_term.h"
 #include "fit/trust_region.h"
 #include "model/evaluation.h"
 #include "model/formula.h"
@@ -112,7 +113,9 @@ class Residuals final : public ResidualFunction {
     return true;
   }
 
-  bool Values(const double* q, double* residuals) const {
+  // The trial points' values, the term and the operators compiled in rather than called per
+  // point and term.
+  [[gnu::flatten]] bool Values(const double* q, double* residuals) const {
     evaluation::Parameters<double> t = Table(q);
     for (size_t i = 0; i < points_.size(); ++i) {
       const double f = evaluation::ModelValue(at_.selection, t, points_.x[i]);
@@ -146,26 +149,22 @@ class Residuals final : public ResidualFunction {
   // (at most three) parameters, then the operators on the terms' values as a dual number of
   // those values. Far less work than carrying every free parameter through every term; a
   // plain sum or difference of terms needs no second step, each term's weight being +1 or -1.
-  bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
-    using TermJet = dual::Dual<3>;
+  // Everything it calls is compiled into it: only then are the seeds of each term's own
+  // parameters constants the compiler can see (inlining changes no rounding here).
+  [[gnu::flatten]] bool TermwiseDerivatives(const double* q, double* residuals, double* jacobian) const {
+    using fit_terms::TermJet;
     using SumJet = dual::Dual<ParsedSelection::MaxTerms>;
     using ResidualJet = dual::Dual<1>;
     const ParsedSelection& s = at_.selection;
-    evaluation::Parameters<TermJet> t;
-    for (size_t k = 0; k < t.size(); ++k) t[k] = TermJet(at_.parameters[k]);
+    const evaluation::Parameters<double> t = Table(q);
     const size_t n = free_.size(), m = points_.size();
-    for (size_t j = 0; j < n; ++j) {
-      TermJet& p = t[static_cast<size_t>(free_[j])];
-      p = TermJet(q[j]);
-      if (where_[j].second >= 0) p.v[static_cast<size_t>(where_[j].second)] = 1.0;
-    }
     std::array<TermJet, ParsedSelection::MaxTerms> terms;
     std::array<SumJet, ParsedSelection::MaxTerms> values;
     std::array<double, ParsedSelection::MaxTerms> plain{};
     for (size_t i = 0; i < m; ++i) {
       for (int term = 0; term < s.terms; ++term) {
         const size_t j = static_cast<size_t>(term);
-        terms[j] = evaluation::TermValue(t, s.codes[j], s.first[j], points_.x[i]);
+        terms[j] = fit_terms::OwnTerm(t, s.codes[j], s.first[j], points_.x[i]);
         if (sum_) {
           plain[j] = terms[j].a;
         } else {
