@@ -145,10 +145,9 @@ void BM_Import100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Import100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The batch convert of the same file, as the shell starts it, replacing its output each time.
-void BM_BatchConvert100MB(benchmark::State& state) {
-  BigFile& file = File();
-  const double awk = AwkSeconds();
+// The batch convert of file, as the shell starts it, replacing its output each time; the
+// mean seconds a run.
+double TimeBatchConvert(benchmark::State& state, const BigFile& file) {
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -158,7 +157,14 @@ void BM_BatchConvert100MB(benchmark::State& state) {
     total += s;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
-  state.counters["x_awk"] = awk / (total / static_cast<double>(state.iterations()));
+  return total / static_cast<double>(state.iterations());
+}
+
+// The batch convert of the same file.
+void BM_BatchConvert100MB(benchmark::State& state) {
+  const BigFile& file = File();
+  const double awk = AwkSeconds();
+  state.counters["x_awk"] = awk / TimeBatchConvert(state, file);
 }
 BENCHMARK(BM_BatchConvert100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -168,16 +174,7 @@ void BM_BatchConvert1GB(benchmark::State& state) {
   const BigFile file(size_t{1} << 30);
   std::string cat = "cat " + file.path + " > /dev/null";
   const double catSeconds = CommandSeconds(cat);
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (RunBatchQuietly({"convert", "--force", file.path}) != 0) state.SkipWithError("convert failed");
-    const double s = Seconds(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(s);
-    total += s;
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
-  state.counters["x_cat"] = catSeconds / (total / static_cast<double>(state.iterations()));
+  state.counters["x_cat"] = catSeconds / TimeBatchConvert(state, file);
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 BENCHMARK(BM_BatchConvert1GB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -182,6 +182,17 @@ void TakeOutcome(const ConversionOutcome& o, const std::string& output, Converte
   c.saturated = o.saturated;
 }
 
+// What reading a sheet gave into c: false, with c.error, when it could not be read.
+bool TakeSheet(const SpreadsheetResult& r, const SpectrumData& sheet, Converted& c) {
+  if (!r.error.empty()) {
+    c.error = "cannot be read: " + r.error;
+    return false;
+  }
+  c.overflow = r.overflow;
+  c.points = sheet.PointCount;
+  return true;
+}
+
 // Writes the output of an input of a known format whole or not at all.
 Converted ConvertOne(const std::string& input, ImportFormat format, const std::string& output, const Settings& s,
                      ImportFile& in, ProgressBar* bar, int64_t before) {
@@ -191,13 +202,7 @@ Converted ConvertOne(const std::string& input, ImportFormat format, const std::s
   if (c.format == ImportFormat::Lotus) {
     // The sheet is read as the spectrum it holds, as the menu reads it, and saved.
     SpectrumData sheet;
-    const SpreadsheetResult r = ReadSpreadsheetFile(input, sheet);
-    if (!r.error.empty()) {
-      c.error = "cannot be read: " + r.error;
-      return c;
-    }
-    c.overflow = r.overflow;
-    c.points = sheet.PointCount;
+    if (!TakeSheet(ReadSpreadsheetFile(input, sheet), sheet, c)) return c;
     c.error = dosfs::WriteFileAtomic(output, FormatSpectrumFile(sheet));
     if (!c.error.empty()) c.error = "cannot write " + output + ": " + c.error;
     return c;
@@ -277,13 +282,6 @@ int64_t TotalBytes(const std::vector<std::string>& files) {
   return total;
 }
 
-// The conversion's text gathered in memory, to go out only once it is whole.
-class TextSink : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
-
 // A foreign file on standard input, read whole, detected as a file is, and converted into
 // text, which is left empty when c.error says why it was not converted.
 Converted ConvertBytes(const std::string& bytes, const Settings& s, std::string& text) {
@@ -321,13 +319,7 @@ Converted ConvertBytes(const std::string& bytes, const Settings& s, std::string&
   if (c.format == ImportFormat::Lotus) {
     SpectrumData sheet;
     MemoryBytes source(bytes);
-    const SpreadsheetResult r = ReadSpreadsheet(source, sheet);
-    if (!r.error.empty()) {
-      c.error = "cannot be read: " + r.error;
-      return c;
-    }
-    c.overflow = r.overflow;
-    c.points = sheet.PointCount;
+    if (!TakeSheet(ReadSpreadsheet(source, sheet), sheet, c)) return c;
     text = FormatSpectrumFile(sheet);
     return c;
   }

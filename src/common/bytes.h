@@ -60,3 +60,10 @@ class ByteSink {
   virtual ~ByteSink() = default;
   virtual void Write(std::string_view bytes) = 0;
 };
+
+// Written bytes gathered in memory, to go on only once they are whole.
+class TextSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};

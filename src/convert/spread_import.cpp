@@ -16,13 +16,6 @@ constexpr size_t kPadding = 64;
 constexpr unsigned char kEndOfText = 0x1A;
 constexpr unsigned kMostWorkers = 16;
 
-// A block's point lines, gathered in memory.
-class TextSink : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
-
 struct Block {
   std::vector<unsigned char> bytes;  // the data, then kPadding zero bytes
   size_t size = 0;                   // bytes of data
