@@ -69,7 +69,6 @@ int WriteDumps(const Options& o, const Console& con, const Framebuffer& fb) {
 
 int main(int argc, char** argv) {
   if (IsBatchCommand(argc, argv)) return RunBatchCommand(argc, argv);
-  std::setlocale(LC_ALL, "");
   Options o;
   CLI::App app{"VELDMARK: a keyboard-driven tool for one-dimensional spectra", "veldmark"};
   app.add_flag("--headless", o.headless, "Run without a terminal, on scripted keys");
@@ -106,6 +105,9 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? 0 : ExitUsage;
   }
+  // The user's locale is for the screens (their wide characters); --version, --help and a
+  // line that cannot be understood answer without loading it.
+  std::setlocale(LC_ALL, "");
   if (*initOpt) return InitWorkspace(initDir, std::cout, std::cerr);
 
   std::unique_ptr<Backend> backend;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A run that opens no window and sounds no tone never loads SDL, and one that makes no
-# picture never loads cairo, libpng or libsixel: not for --version, not for a batch command,
-# not for a headless session (the window tests show that a window loads SDL; a plot and a
-# --png picture here show that they load cairo and libpng, and so that the looking works).
+# A run that opens no window and sounds no tone never loads SDL, one that makes no picture
+# never loads cairo, libpng or libsixel, and one that reads no CNF, MCA or N42 file never
+# loads xylib or pugixml: not for --version, not for a batch command, not for a headless
+# session (the window tests show that a window loads SDL; a plot and a --png picture here
+# show that they load cairo and libpng, and so that the looking works).
 #   startup_libraries.sh VELDMARK_BINARY
 set -uo pipefail
 bin=$(realpath "${1:?usage: $0 VELDMARK_BINARY}")
@@ -26,6 +27,27 @@ for args in "--version" "info ONE.VLM" "montecarlo --events 10 --seed 1 OUT.VLM"
   # shellcheck disable=SC2086
   expect_none "veldmark $args" "$bin" $args
 done
+# Nor xylib or pugixml, which come with the detector readers' library: only a file that wants
+# one of its readers opens it.
+readers=$(realpath "$(dirname "$0")/../fixtures/spectra/HalfMoonBay.n42")
+for args in "--version" "info ONE.VLM"; do
+  # shellcheck disable=SC2086
+  found=$(loaded "$bin" $args | grep -E 'file=lib(xy|pugixml)')
+  [ -z "$found" ] || { echo "FAIL: veldmark $args loads" $found; failures=$((failures + 1)); }
+done
+if ! loaded "$bin" info "$readers" | grep -q 'file=libpugixml'; then
+  echo "FAIL: reading an N42 file does not load pugixml"
+  failures=$((failures + 1))
+fi
+# Without that library beside it (or installed), the program still starts and reads its own
+# files; an N42 file fails alone, with a reason that names the library.
+mkdir alone && cp "$bin" alone/veldmark
+alone/veldmark info ONE.VLM >/dev/null || { echo "FAIL: without the readers' library, info of a VLM file fails"; failures=$((failures + 1)); }
+message=$(alone/veldmark info "$readers" 2>&1 >/dev/null)
+if [[ "$message" != *"N42 XML: cannot be read: the detector readers' library cannot be loaded: "*"veldmark-readers.so"* ]]; then
+  echo "FAIL: without the readers' library, an N42 file gives: $message"
+  failures=$((failures + 1))
+fi
 "$bin" --init ws >/dev/null
 cd ws && expect_none "a headless session" "$bin" --keys "{Esc}{Enter}n"
 cd "$work" || exit 1

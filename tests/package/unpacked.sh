@@ -68,6 +68,17 @@ grep -qE '^ +100 +300 *$' "$WORK/dump" || fail "no preview from channel 100 to 3
 (cd "$WORK/home/spectra" && "$BIN" --keys "{Esc}{Enter}n") || fail "quit: exit status $?"
 diff -r "$DEMO" "$WORK/home/spectra" >/dev/null || fail "the session changed the workspace"
 
+# The readers that need xylib and pugixml come from the package's own library, found from the
+# unpacked program: a CNF and an N42 file of one measurement (683,658 counts in 4,096 channels,
+# as read independently in the fixtures' README).
+[ -f "$ROOT/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/veldmark/veldmark-readers.so" ] ||
+  fail "the package lacks the detector readers' library"
+SPECTRA=$(realpath "$(dirname "$0")/../fixtures/spectra")
+for f in HalfMoonBay.cnf HalfMoonBay.n42; do
+  row=$("$BIN" info --no-header "$SPECTRA/$f" | cut -f2,5) || fail "info $f: exit status $?"
+  [ "$row" = "$(printf '4096\t683658')" ] || fail "info $f: $row"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "--- dump:"
   cat "$WORK/dump" 2>/dev/null || true

@@ -56,10 +56,11 @@ DetectorRead FromBlock(const xylib::Block& block, std::string_view format_name) 
 }  // namespace
 
 // xylib writes its warnings ("Energy Calibration not found") straight to stderr, where they
-// would land on the program's screen. This definition takes the place of its own: what
-// matters about a file comes back as the result or its error text.
+// would land on the program's screen. This definition takes the place of its own (which is
+// why it stays visible in a library whose other names are hidden): what matters about a file
+// comes back as the result or its error text.
 namespace xylib::util {
-void warn(const char*, ...) {}
+__attribute__((visibility("default"))) void warn(const char*, ...) {}
 }  // namespace xylib::util
 
 bool XylibAccepts(const char* xylib_format, std::span<const std::byte> bytes) {
