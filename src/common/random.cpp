@@ -1,5 +1,7 @@
 #include "common/random.h"
 
+#include "common/cpu_features.h"
+
 namespace {
 
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
@@ -167,8 +169,7 @@ __attribute__((target("avx2"))) uint64_t FillWide(uint64_t s, uint64_t inc, std:
 
 bool RandomRun::WideAvailable() {
 #ifdef VELDMARK_WIDE_FILL
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+  return CpuHasAvx2();
 #else
   return false;
 #endif

@@ -10,6 +10,8 @@
 #define VELDMARK_X86 1
 #endif
 
+#include "common/cpu_features.h"
+
 namespace {
 
 constexpr double Ln2High = 6.93147180369123816490e-01;  // ln 2 with its low bits 0: k * Ln2High is exact
@@ -63,8 +65,7 @@ void InverseRest(std::span<const double> v, std::span<double> out, size_t i) {
 #ifdef VELDMARK_X86
 
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return CpuHasAvx2();
 }
 
 #define AVX2 __attribute__((target("avx2")))

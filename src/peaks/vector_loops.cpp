@@ -9,6 +9,8 @@
 #define VELDMARK_X86 1
 #endif
 
+#include "common/cpu_features.h"
+
 namespace {
 
 // Two doubles that the compiler keeps in one vector register (SSE2 on every x86-64; other
@@ -85,8 +87,7 @@ double HighestRest(std::span<const double> value, std::span<const double> deviat
 #ifdef VELDMARK_X86
 
 bool HasAvx() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
+  return CpuHasAvx();
 }
 
 __attribute__((target("avx"))) void ConvolveQuads(std::span<const double> c, const double* v, double* out, size_t n) {
