@@ -38,6 +38,20 @@ def run_once(argv):
     return elapsed
 
 
+def run_together(argvs):
+    """Several whole processes started at once, as a shell's `&` would; the time until the
+    last has ended."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    start = time.perf_counter()
+    pids = [os.posix_spawn(a[0], a, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)]) for a in argvs]
+    statuses = [os.waitpid(pid, 0)[1] for pid in pids]
+    elapsed = time.perf_counter() - start
+    os.close(null)
+    if any(statuses):
+        raise RuntimeError(f"{argvs[0]} and the others ended with {statuses}")
+    return elapsed
+
+
 def median_s(argv, repeats, before=None):
     """The median of repeats runs; before(k) gives the arguments of run k, when it is given."""
     times = []
@@ -148,11 +162,21 @@ def fits(veldmark, work, repeats, quick):
     cores = os.cpu_count() or 1
     jobs = sorted({j for j in (1, 2, 4, 8, cores) if j <= cores})
     one = median_s(argv + ["--jobs", "1"], repeats)
-    print(f"\nveldmark fit over the {FIT_FILES} files by --jobs ({cores} CPUs)\n")
-    print("| --jobs | time | speed-up | of linear |\n|---|---|---|---|")
+    # The machine's own limit for this very work: as many separate processes of one worker
+    # each, every one with its share of the files, which share nothing but the machine.
+    base = [a for a in argv if a not in ("--files-from", "fit.list")]
+    print(f"\nveldmark fit over the {FIT_FILES} files by --jobs ({cores} CPUs), and the same files split")
+    print("over as many processes of --jobs 1 started together\n")
+    print("| --jobs | time | speed-up | of linear | N processes | of linear |\n|---|---|---|---|---|---|")
     for j in jobs:
         t = one if j == 1 else median_s(argv + ["--jobs", str(j)], repeats)
-        print(f"| {j} | {ms(t)} | {one / t:.2f}x | {one / t / j:.2f} |")
+        shares = [files[k::j] for k in range(j)]
+        for k, share in enumerate(shares):
+            with open(os.path.join(work, f"share.{k}"), "w") as f:
+                f.write("".join(name + "\n" for name in share))
+        split = statistics.median(
+            run_together([base + ["--jobs", "1", "--files-from", f"share.{k}"] for k in range(j)]) for _ in range(repeats))
+        print(f"| {j} | {ms(t)} | {one / t:.2f}x | {one / t / j:.2f} | {ms(split)} | {one / split / j:.2f} |")
 
 
 def main():
