@@ -9,6 +9,7 @@
 
 #include "convert/detector_conversion.h"
 #include "spectrum/readers/detector_spectrum.h"
+#include "spectrum/readers/n42_reader.h"
 
 inline void CheckDetectorRead(const DetectorRead& r) {
   if (!r.ok()) {
@@ -37,4 +38,11 @@ inline void CheckDetectorRead(const DetectorRead& r) {
 
 inline std::span<const std::byte> AsBytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const std::byte*>(data), size};
+}
+
+// The CNF, MCA and N42 readers are a library the program opens on first use; opened before the
+// fuzzing starts, its code counts for the fuzzer's coverage like the program's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)ReadN42({});
+  return 0;
 }
