@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/terminal_backend.h"
 #include "platform/terminal_signals.h"
 
 #include <curses.h>
-// Last: term.h defines a lower-case macro for every terminfo capability.
+// Near the last: term.h defines a lower-case macro for every terminfo capability.
 #include <term.h>
+// After term.h, whose declaration of cur_term it replaces.
+#include "platform/curses_library.h"
 
 namespace {
 
@@ -48,6 +52,12 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, GraphicsOption 
   }
   if (!isatty(STDOUT_FILENO)) {
     error = "veldmark: standard output is not a terminal (use --headless with --keys for scripted runs)";
+    return nullptr;
+  }
+  // Before anything of the terminal is asked or switched: without the library the terminal
+  // is left as it was.
+  if (const std::string_view failure = curses_library::LoadFailure(); !failure.empty()) {
+    error = "veldmark: " + std::string(failure);
     return nullptr;
   }
   if (!CheckTerminalType(error)) return nullptr;

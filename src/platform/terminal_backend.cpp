@@ -20,11 +20,8 @@
 #include "platform/keys.h"
 #include "platform/terminal_signals.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-// Last: its macros would reach into the headers after it.
-#include <curses.h>
+// Last: the curses macros would reach into the headers after it.
+#include "platform/curses_library.h"
 
 bool TerminalBackend::Start() {
   if (state_ != State::kNotStarted) return state_ == State::kRunning;

@@ -12,7 +12,8 @@
 
 #include "platform/terminal_detail.h"
 
-#include <curses.h>
+// Last: the curses macros would reach into the headers after it.
+#include "platform/curses_library.h"
 
 namespace {
 

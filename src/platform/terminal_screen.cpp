@@ -11,11 +11,8 @@
 #include "platform/framebuffer.h"
 #include "platform/terminal_probe.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-// Last: its macros would reach into the headers after it.
-#include <curses.h>
+// Last: the curses macros would reach into the headers after it.
+#include "platform/curses_library.h"
 
 void TerminalBackend::Present(const TextScreen& screen) {
   if (!Start()) return;

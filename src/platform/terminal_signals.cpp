@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include <curses.h>
-// Last: term.h defines a lower-case macro for every terminfo capability.
+// Near the last: term.h defines a lower-case macro for every terminfo capability.
 #include <term.h>
+// After term.h, whose declaration of cur_term it replaces.
+#include "platform/curses_library.h"
 
 namespace terminal_signals {
 namespace {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A run that opens no window and sounds no tone never loads SDL, one that makes no picture
-# never loads cairo, libpng or libsixel, and one that reads no CNF, MCA or N42 file never
-# loads xylib or pugixml: not for --version, not for a batch command, not for a headless
-# session (the window tests show that a window loads SDL; a plot and a --png picture here
-# show that they load cairo and libpng, and so that the looking works).
+# never loads cairo, libpng or libsixel, one that reads no CNF, MCA or N42 file never loads
+# xylib or pugixml, and one that never starts the real terminal never loads ncurses or
+# libtinfo: not for --version, not for a batch command, not for a headless session (the
+# window tests show that a window loads SDL; a plot, a --png picture and --version --verbose
+# here show that they load cairo, libpng and ncurses, and so that the looking works).
 #   startup_libraries.sh VELDMARK_BINARY
 set -uo pipefail
 bin=$(realpath "${1:?usage: $0 VELDMARK_BINARY}")
@@ -17,7 +18,7 @@ loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=lib[^ ]*' | sort 
 expect_none() {  # what, then the command
   local what=$1 found
   shift
-  found=$(loaded "$@" | grep -E 'file=lib(SDL2|cairo|png16|sixel)')
+  found=$(loaded "$@" | grep -E 'file=lib(SDL2|cairo|png16|sixel|ncursesw|tinfo)')
   if [ -n "$found" ]; then
     echo "FAIL: $what loads" $found
     failures=$((failures + 1))
@@ -51,6 +52,22 @@ fi
 "$bin" --init ws >/dev/null
 cd ws && expect_none "a headless session" "$bin" --keys "{Esc}{Enter}n"
 cd "$work" || exit 1
+# --version --verbose names the ncurses it runs with, so it loads the library, and libtinfo
+# with it.
+verbose=$(loaded "$bin" --version --verbose)
+for lib in libncursesw.so.6 libtinfo.so.6; do
+  grep -qx "file=$lib" <<<"$verbose" || { echo "FAIL: --version --verbose does not load $lib"; failures=$((failures + 1)); }
+done
+"$bin" --version --verbose | grep -qE '^ncurses [0-9]+\.[0-9]+' || { echo "FAIL: --version --verbose names no ncurses version"; failures=$((failures + 1)); }
+# Without ncurses (a file by its name that is no library, found first), the program in a
+# terminal ends at once as for a terminal it cannot use: the message names the library, the
+# exit status is 2, and nothing is written to the terminal that would switch its screen.
+mkdir nocurses && printf 'not a library\n' >nocurses/libncursesw.so.6
+session=$(TERM=xterm script -qec "LD_LIBRARY_PATH=$work/nocurses '$bin'; echo \"status \$?\"" /dev/null </dev/null | tr -d '\r')
+if [[ "$session" != "veldmark: ncurses cannot be loaded: "*"libncursesw.so.6"*$'\n'"status 2" ]] || [[ "$session" == *$'\e'* ]]; then
+  echo "FAIL: without ncurses, veldmark in a terminal gives: $(cat -v <<<"$session")"
+  failures=$((failures + 1))
+fi
 if ! loaded "$bin" plot --out one.svg ONE.VLM | grep -q 'file=libcairo.so.2'; then
   echo "FAIL: veldmark plot does not load cairo"
   failures=$((failures + 1))

@@ -24,9 +24,10 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
 # Depends comes from the libraries the program is linked with, versioned by their shlibs, and
-# names the ones it loads when it needs them (SDL, cairo, libpng, libsixel).
+# names the ones it loads when it needs them (SDL, cairo, libpng, libsixel, ncurses and its
+# libtinfo).
 depends=$(field Depends)
-for lib in libc6 libncursesw6 libpng16-16 libsixel1 libsdl2-2.0-0 libcairo2; do
+for lib in libc6 libncursesw6 libtinfo6 libpng16-16 libsixel1 libsdl2-2.0-0 libcairo2; do
   grep -qE "(^|, )$lib \(>= " <<<"$depends" || fail "Depends lacks a versioned $lib: $depends"
 done
 # The fit's linear algebra is compiled in: no BLAS, LAPACK or sparse solver at run time.
