@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "spectrum/readers/chn_reader.h"
-#include "spectrum/readers/detect.h"
-#include "spectrum/readers/headed_text_reader.h"
-#include "spectrum/readers/n42_reader.h"
-#include "spectrum/readers/spe_reader.h"
+#include "data/readers/chn_reader.h"
+#include "data/readers/detect.h"
+#include "data/readers/headed_text_reader.h"
+#include "data/readers/n42_reader.h"
+#include "data/readers/spe_reader.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "convert/detector_conversion.h"
-#include "spectrum/readers/detector_spectrum.h"
-#include "spectrum/readers/n42_reader.h"
+#include "data/readers/detector_reading.h"
+#include "data/readers/n42_reader.h"
 
 inline void CheckDetectorRead(const DetectorRead& r) {
   if (!r.ok()) {

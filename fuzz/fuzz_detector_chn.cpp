@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "data/readers/chn_reader.h"
+#include "data/readers/detect.h"
 #include "detector_checks.h"
-#include "spectrum/readers/chn_reader.h"
-#include "spectrum/readers/detect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto bytes = AsBytes(data, size);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/readers/canberra_readers.h"
 #include "detector_checks.h"
-#include "spectrum/readers/canberra_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDetectorRead(ReadCanberraCnf(AsBytes(data, size)));

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/readers/n42_reader.h"
 #include "detector_checks.h"
-#include "spectrum/readers/n42_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDetectorRead(ReadN42(AsBytes(data, size)));

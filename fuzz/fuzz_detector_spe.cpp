@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "data/readers/spe_reader.h"
 #include "detector_checks.h"
-#include "spectrum/readers/spe_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DetectorRead r = ReadSpe(AsText(AsBytes(data, size)));

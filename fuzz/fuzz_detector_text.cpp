@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "data/readers/headed_text_reader.h"
+#include "data/readers/read_detector.h"
 #include "detector_checks.h"
-#include "spectrum/readers/headed_text_reader.h"
-#include "spectrum/readers/read_detector.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto bytes = AsBytes(data, size);

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "common/random.h"
+#include "data/points.h"
+#include "data/settings.h"
 #include "model/model_state.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/graphics.h"
-#include "spectrum/settings.h"
-#include "spectrum/spectrum.h"
 
 // The text interface kit's results and the screen it is working on.
 struct KitState {

@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "commands/detector_input.h"
+#include "common/bytes.h"
 #include "common/numbers.h"
+#include "common/text_scanner.h"
+#include "data/readers/detect.h"
+#include "data/readers/headed_text_reader.h"
+#include "data/readers/read_detector.h"
+#include "data/vlm_text.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
-#include "common/bytes.h"
-#include "common/text_scanner.h"
-#include "spectrum/readers/detect.h"
-#include "spectrum/readers/headed_text_reader.h"
-#include "spectrum/readers/read_detector.h"
-#include "spectrum/spectrum_text.h"
 
 namespace {
 

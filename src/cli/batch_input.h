@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "spectrum/readers/detector_spectrum.h"
-#include "spectrum/spectrum.h"
+#include "data/points.h"
+#include "data/readers/detector_reading.h"
 
 struct BatchSpectrum {
   std::string path;           // the file's name as it was given

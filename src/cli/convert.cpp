@@ -28,12 +28,12 @@
 #include "convert/import.h"
 #include "convert/spread_import.h"
 #include "convert/spreadsheet.h"
+#include "data/readers/detect.h"
+#include "data/readers/headed_text_reader.h"
+#include "data/readers/read_detector.h"
+#include "data/vlm_text.h"
 #include "platform/block_file.h"
 #include "platform/dosfs.h"
-#include "spectrum/readers/detect.h"
-#include "spectrum/readers/headed_text_reader.h"
-#include "spectrum/readers/read_detector.h"
-#include "spectrum/spectrum_text.h"
 
 namespace {
 

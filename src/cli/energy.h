@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "cli/table.h"
-#include "spectrum/readers/detector_spectrum.h"
+#include "data/readers/detector_reading.h"
 
 // The energy of a channel: offset + slope * channel + quadratic * channel^2.
 double EnergyOf(const EnergyCalibration& c, double channel);

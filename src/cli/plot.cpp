@@ -14,6 +14,7 @@
 #include "cli/table.h"
 #include "cli/workspace.h"
 #include "common/numbers.h"
+#include "data/point_range.h"
 #include "fit/model_fit.h"
 #include "model/formula.h"
 #include "model/function.h"
@@ -22,7 +23,6 @@
 #include "platform/dosfs.h"
 #include "plot/plot.h"
 #include "plot/plot_points.h"
-#include "spectrum/point_range.h"
 
 namespace {
 

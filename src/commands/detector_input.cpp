@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/readers/read_detector.h"
 #include "platform/dosfs.h"
 #include "platform/file_bytes.h"
-#include "spectrum/readers/read_detector.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "spectrum/readers/detector_spectrum.h"
+#include "data/readers/detector_reading.h"
 
 // The largest detector file read: the largest N42 document, with room for the reader to
 // see that a file goes past it.

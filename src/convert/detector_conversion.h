@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "convert/import.h"
-#include "spectrum/readers/detector_spectrum.h"
+#include "data/readers/detector_reading.h"
 
 // The channels first..last of a spectrum, both included.
 struct ChannelWindow {

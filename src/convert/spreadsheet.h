@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/bytes.h"
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 constexpr int MaxSpreadsheetCells = 2 * MaxPoints;
 

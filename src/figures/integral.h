@@ -4,7 +4,7 @@
 // 16-bit points, the batch commands over any number of points with real counts.
 #include <cstdint>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 // Key I over the points: the total S, the mean count per point M with its error E, and the
 // count-weighted mean channel Xm with its spread D. With gauss off Xm is 0 and D the spread

@@ -4,8 +4,8 @@
 // so C over the points of a fit shows the fit's figure.
 #include <cstdint>
 
+#include "data/points.h"
 #include "model/function.h"
-#include "spectrum/spectrum.h"
 
 // The sum over the points, in their order, of (f - y)^2 / f with f = f(x), or |y| where f
 // is 0. Defined for counts of int16_t (a spectrum's) and double.

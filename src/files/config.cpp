@@ -1,11 +1,11 @@
 #include "files/config.h"
 
+#include "data/configuration.h"
 #include "files/video_mode.h"
-#include "spectrum/configuration.h"
+#include "kit/kit.h"
 #include "model/selection.h"
 #include "platform/dosfs.h"
 #include "platform/text_reader.h"
-#include "kit/kit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The spectrum file on disk: reading it, and File > Load, Save and New.
 #include <string>
 
+#include "data/vlm_text.h"
 #include "program.h"
-#include "spectrum/spectrum_text.h"
 
 // Reads the file at a POSIX path into spectrum; spectrum is left untouched unless it is Ok.
 // NotFound carries the errno value of the failed open.

@@ -9,6 +9,7 @@
 
 #include "common/letters.h"
 #include "common/numbers.h"
+#include "data/point_range.h"
 #include "figures/pearson.h"
 #include "fit/dual.h"
 #include "fit/own_term.h"
@@ -17,7 +18,6 @@
 #include "model/formula.h"
 #include "model/function.h"
 #include "model/selection.h"
-#include "spectrum/point_range.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/points.h"
 #include "model/model_state.h"
-#include "spectrum/spectrum.h"
 
 enum class FitWeights { Pearson, Unit, Poisson };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/points.h"
+#include "data/settings.h"
 #include "model/model_state.h"
-#include "spectrum/settings.h"
-#include "spectrum/spectrum.h"
 
 // The bins of the creation range for a bin width: count bins of width channels, the first
 // at channel first. count is the channel span over the width, rounded (halves away from

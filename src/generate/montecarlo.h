@@ -8,9 +8,9 @@
 #include <span>
 
 #include "common/random.h"
+#include "data/points.h"
 #include "generate/bins.h"
 #include "model/model_state.h"
-#include "spectrum/spectrum.h"
 
 // How many of the acceptance numbers r / grain, r = 0..grain, lie below p: the numbers of
 // the generator that accept an event in a bin whose value over the divisor is p.

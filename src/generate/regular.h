@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/points.h"
 #include "generate/bins.h"
 #include "model/model_state.h"
-#include "spectrum/spectrum.h"
 
 // The most trials the search makes. A tolerance of 1 asks for the exact total, which the
 // rounded counts can jump past for ever; after this many the closest trial is kept.

@@ -7,8 +7,8 @@
 
 #include "common/colours.h"
 #include "common/letters.h"
+#include "data/point_range.h"
 #include "program.h"
-#include "spectrum/point_range.h"
 
 void OpenPopup(Program& p, int x, int y, int w, int h);
 void ClosePopup(Program& p);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "spectrum/configuration.h"
+#include "data/configuration.h"
 
 // The sizes MOLVIRA.CFG stores the function with.
 constexpr int SelectionSize = StoredSelectionSize;  // characters of FunctionSelection

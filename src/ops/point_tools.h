@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/numbers.h"
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 // value in 16 bits (Saturate16), counting in clipped the values that did not fit.
 inline int16_t SaturateCounted(int64_t value, int& clipped) {

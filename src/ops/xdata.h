@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 // The quicksort of the points first..last by ascending X, in place, X and Y together. The
 // pivot is the channel in the middle; the partition runs from both ends (Hoare), so the

@@ -4,8 +4,8 @@
 // the routines count them so that the commands can say so.
 #include <cstdint>
 
+#include "data/points.h"
 #include "model/model_state.h"
-#include "spectrum/spectrum.h"
 
 struct MergeResult {
   int clipped = 0;  // counts that did not fit

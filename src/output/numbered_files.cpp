@@ -1,7 +1,7 @@
 #include "output/numbered_files.h"
 
 #include "common/numbers.h"
-#include "spectrum/settings.h"
+#include "data/settings.h"
 
 std::string SeriesFileName(std::string_view common, int k) {
   std::string name = std::string(common) + (k >= 0 && k < 10 ? "0" : "") + FormatInt(k) + ".VLM";

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "spectrum/settings.h"
-#include "spectrum/spectrum.h"
+#include "data/points.h"
+#include "data/settings.h"
 
 // The extension and program of a RegressionTarget; both empty for a target outside 1..3.
 std::string_view RegressionExtension(int16_t target);

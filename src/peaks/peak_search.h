@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 struct PeakSearchOptions {
   double threshold = 5;       // significance (standard deviations) a peak must reach, > 0

@@ -3,7 +3,7 @@
 // to point into: the viewer and the command line plot the program's own spectra this way.
 #include <vector>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 struct PlotPoints {
   std::vector<double> x, y;

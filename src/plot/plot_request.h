@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 enum class PlotFormat { Png, Svg, Pdf };
 

@@ -8,6 +8,8 @@
 
 #include "common/letters.h"
 #include "common/numbers.h"
+#include "data/point_range.h"
+#include "data/settings.h"
 #include "kit/graphics_prompt.h"
 #include "kit/kit.h"
 #include "model/function.h"
@@ -15,8 +17,6 @@
 #include "plot/plot.h"
 #include "plot/plot_points.h"
 #include "plot/screen_picture.h"
-#include "spectrum/point_range.h"
-#include "spectrum/settings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The batch commands on analyser files and headed text: measured spectra from the becquerel
-// project's test samples (tests/fixtures/spectra, with its licence and README), and
+// project's test samples (tests/fixtures/analysers, with its licence and README), and
 // hand-made files for the bad cases.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 void CopyFixture(const std::string& name) {
-  std::filesystem::copy_file(std::string(VELDMARK_FIXTURES) + "/spectra/" + name, name);
+  std::filesystem::copy_file(std::string(VELDMARK_FIXTURES) + "/analysers/" + name, name);
 }
 
 double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

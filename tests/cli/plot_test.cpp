@@ -7,7 +7,7 @@
 #include <string>
 
 #include "batch_runner.h"
-#include "spectrum/spectrum_text.h"
+#include "data/vlm_text.h"
 
 namespace {
 

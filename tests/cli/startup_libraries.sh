@@ -30,7 +30,7 @@ for args in "--version" "info ONE.VLM" "montecarlo --events 10 --seed 1 OUT.VLM"
 done
 # Nor xylib or pugixml, which come with the detector readers' library: only a file that wants
 # one of its readers opens it.
-readers=$(realpath "$(dirname "$0")/../fixtures/spectra/HalfMoonBay.n42")
+readers=$(realpath "$(dirname "$0")/../fixtures/analysers/HalfMoonBay.n42")
 for args in "--version" "info ONE.VLM"; do
   # shellcheck disable=SC2086
   found=$(loaded "$bin" $args | grep -E 'file=lib(xy|pugixml)')

@@ -1,5 +1,5 @@
 // Convert > Import and Bin-Import of analyser files: measured spectra from the becquerel
-// project's test samples (tests/fixtures/spectra, with its licence), and hand-made CHN files
+// project's test samples (tests/fixtures/analysers, with its licence), and hand-made CHN files
 // for the bad cases.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(VELDMARK_FIXTURES) + "/spectra/" + name, std::ios::binary);
+  std::ifstream in(std::string(VELDMARK_FIXTURES) + "/analysers/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/settings.h"
 #include "model/model_state.h"
-#include "spectrum/settings.h"
 
 // The model function: selection cells and parameters A, B, ... in order.
 inline ModelState ModelOf(std::string_view selection, std::initializer_list<double> parameters) {

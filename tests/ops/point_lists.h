@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "spectrum/spectrum.h"
+#include "data/points.h"
 
 namespace ops_test {
 

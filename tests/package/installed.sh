@@ -24,7 +24,7 @@ sections=$(readelf -SW "$BIN" | grep -oE ' \.(symtab|debug_[a-z_]+|comment) ' | 
 LIB=$(find "$PREFIX" -name veldmark-readers.so)
 [ -n "$LIB" ] || fail "no veldmark-readers.so installed"
 [ -z "$LIB" ] || ! readelf -SW "$LIB" | grep -qE ' \.(symtab|debug_[a-z_]+) ' || fail "$LIB keeps its symbols"
-[ "$("$BIN" info --no-header "$(dirname "$0")/../fixtures/spectra/HalfMoonBay.n42" | cut -f5)" = 683658 ] ||
+[ "$("$BIN" info --no-header "$(dirname "$0")/../fixtures/analysers/HalfMoonBay.n42" | cut -f5)" = 683658 ] ||
   fail "the installed program does not read an N42 file"
 # The build tree keeps its symbols, for the debugger.
 readelf -SW "$BUILD/veldmark" | grep -q ' \.symtab ' || fail "the built program lost its symbols"

@@ -74,7 +74,7 @@ diff -r "$DEMO" "$WORK/home/spectra" >/dev/null || fail "the session changed the
 # as read independently in the fixtures' README).
 [ -f "$ROOT/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/veldmark/veldmark-readers.so" ] ||
   fail "the package lacks the detector readers' library"
-SPECTRA=$(realpath "$(dirname "$0")/../fixtures/spectra")
+SPECTRA=$(realpath "$(dirname "$0")/../fixtures/analysers")
 for f in HalfMoonBay.cnf HalfMoonBay.n42; do
   row=$("$BIN" info --no-header "$SPECTRA/$f" | cut -f2,5) || fail "info $f: exit status $?"
   [ "$row" = "$(printf '4096\t683658')" ] || fail "info $f: $row"

@@ -1,9 +1,0 @@
-#pragma once
-// Ortec's binary CHN file: a 32-byte header, one 32-bit count per channel, then a trailer
-// with the energy calibration.
-#include <cstddef>
-#include <span>
-
-#include "spectrum/readers/detector_spectrum.h"
-
-DetectorRead ReadChn(std::span<const std::byte> bytes);
